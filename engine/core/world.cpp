@@ -1,0 +1,656 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/camera.h"
+#include "engine/core/registry.h"
+#include "engine/log/log.h"
+
+namespace th {
+namespace {
+World* g_current_world = nullptr;
+
+void collect_subtree(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (Transform* c : root.transform().children()) collect_subtree(c->object(), out);
+}
+}  // namespace
+
+World& current_world() { return *g_current_world; }
+void set_current_world(World* world) { g_current_world = world; }
+
+std::vector<SceneObject*> Scene::roots() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->transform().parent()) out.push_back(o.get());
+    }
+    std::sort(out.begin(), out.end(), [](SceneObject* a, SceneObject* b) { return a->id() < b->id(); });
+    return out;
+}
+
+World::World() {
+    active_scene_ = std::make_unique<Scene>();
+    active_scene_->name_ = "Untitled";
+    active_scene_->loaded_ = true;
+    persistent_ = std::make_unique<Scene>();
+    persistent_->name_ = "DontDestroyOnLoad";
+    persistent_->loaded_ = true;
+    if (!g_current_world) g_current_world = this;
+}
+
+World::~World() {
+    // Tear down without hooks: the game is gone
+    listeners_.clear();
+    active_scene_.reset();
+    persistent_.reset();
+    if (g_current_world == this) g_current_world = nullptr;
+}
+
+// -- Registration -------------------------------------------------------------------------------------
+
+Scene* World::scene_of_new_object(Transform* parent) const {
+    if (parent) return parent->object().scene();
+    if (building_scene_) return building_scene_;
+    return active_scene_.get();
+}
+
+SceneObject* World::create_object(std::string name, Transform* parent) {
+    Scene* scene = scene_of_new_object(parent);
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* o = owned.get();
+    o->scene_ = scene;
+    scene->objects_.push_back(std::move(owned));
+    if (parent) {
+        o->transform_->parent_ = parent;
+        parent->children_.push_back(o->transform_);
+    }
+    register_object(o);
+    return o;
+}
+
+void World::register_object(SceneObject* o) {
+    o->in_world_ = true;
+    o->world_index_ = all_objects_.size();
+    all_objects_.push_back(o);
+    by_name_[o->name_].push_back(o);
+    by_tag_[o->tag_].push_back(o);
+    Transform* p = o->transform_->parent();
+    o->active_in_hierarchy_ = o->active_self_ && (!p || p->object().active_in_hierarchy_);
+    if (batch_depth_ > 0) batch_objects_.push_back(o);
+    for (auto& c : o->components_) register_component(c.get());
+}
+
+void World::register_component(Component* c) {
+    if (!c->is_behaviour()) return;
+    auto* b = static_cast<Behaviour*>(c);
+    b->list_index_ = behaviours_.size();
+    behaviours_.push_back(b);
+    pending_start_.push_back(b);
+    if (batch_depth_ == 0 && c->object_->active_in_hierarchy_) {
+        awake_behaviour(*b);
+        enable_behaviour(*b);
+    }
+}
+
+namespace {
+void index_insert(std::vector<SceneObject*>& list, SceneObject* o) {
+    auto it = std::lower_bound(list.begin(), list.end(), o,
+                               [](SceneObject* a, SceneObject* b) { return a->id() < b->id(); });
+    list.insert(it, o);
+}
+void index_erase(std::unordered_map<std::string, std::vector<SceneObject*>>& map, const std::string& key,
+                 SceneObject* o) {
+    auto it = map.find(key);
+    if (it == map.end()) return;
+    std::erase(it->second, o);
+    if (it->second.empty()) map.erase(it);
+}
+}  // namespace
+
+void World::index_name(SceneObject* o, const std::string& old_name) {
+    index_erase(by_name_, old_name, o);
+    index_insert(by_name_[o->name_], o);
+}
+
+void World::index_tag(SceneObject* o, const std::string& old_tag) {
+    index_erase(by_tag_, old_tag, o);
+    index_insert(by_tag_[o->tag_], o);
+}
+
+void World::unregister_object(SceneObject* o) {
+    index_erase(by_name_, o->name_, o);
+    index_erase(by_tag_, o->tag_, o);
+    if (o->world_index_ < all_objects_.size() && all_objects_[o->world_index_] == o) {
+        all_objects_[o->world_index_] = nullptr;
+        holes_ = true;
+    }
+    for (auto& c : o->components_) {
+        if (c->is_behaviour()) {
+            auto* b = static_cast<Behaviour*>(c.get());
+            if (b->list_index_ < behaviours_.size() && behaviours_[b->list_index_] == b) {
+                behaviours_[b->list_index_] = nullptr;
+                holes_ = true;
+            }
+            std::replace(pending_start_.begin(), pending_start_.end(), b, static_cast<Behaviour*>(nullptr));
+        }
+    }
+    std::erase(batch_objects_, o);
+    o->in_world_ = false;
+}
+
+size_t World::object_count() const {
+    size_t n = 0;
+    for (SceneObject* o : all_objects_) n += o != nullptr;
+    return n;
+}
+
+// -- Lifecycle -----------------------------------------------------------------------------------------
+
+void World::awake_behaviour(Behaviour& b) {
+    if (b.awoken_ || b.destroy_pending_) return;
+    b.awoken_ = true;
+    b.awake();
+}
+
+void World::enable_behaviour(Behaviour& b) {
+    if (!b.enabled_ || b.enable_notified_ || b.destroy_pending_ || !b.object_->active_in_hierarchy_) return;
+    b.enable_notified_ = true;
+    b.on_enable();
+}
+
+void World::disable_behaviour(Behaviour& b) {
+    if (!b.enable_notified_) return;
+    b.enable_notified_ = false;
+    b.on_disable();
+}
+
+void World::behaviour_enabled_changed(Behaviour& b) {
+    if (!b.object_->in_world_ || batch_depth_ > 0 || !b.object_->active_in_hierarchy_) return;
+    if (b.enabled_) {
+        awake_behaviour(b);
+        enable_behaviour(b);
+        if (!b.started_) pending_start_.push_back(&b);
+    } else {
+        disable_behaviour(b);
+    }
+}
+
+void World::refresh_active(SceneObject& o, bool parent_active, std::vector<SceneObject*>& up,
+                           std::vector<SceneObject*>& down) {
+    bool now = o.active_self_ && parent_active;
+    if (now != o.active_in_hierarchy_) {
+        o.active_in_hierarchy_ = now;
+        (now ? up : down).push_back(&o);
+    }
+    for (Transform* c : o.transform_->children_) refresh_active(c->object(), now, up, down);
+}
+
+void World::on_active_changed(SceneObject& o) {
+    if (!o.in_world_) return;
+    Transform* p = o.transform_->parent();
+    std::vector<SceneObject*> up, down;
+    refresh_active(o, !p || p->object().active_in_hierarchy_, up, down);
+    for (SceneObject* d : down) {
+        for (auto& c : d->components_) {
+            if (!c->is_behaviour()) continue;
+            auto& b = static_cast<Behaviour&>(*c);
+            disable_behaviour(b);
+            for (WorldListener* l : listeners_) l->on_behaviour_deactivated(b);
+        }
+    }
+    if (batch_depth_ > 0 || up.empty()) return;
+    // Every creation first, then every enable notification
+    std::vector<Behaviour*> list;
+    for (SceneObject* u : up) {
+        for (auto& c : u->components_) {
+            if (c->is_behaviour()) list.push_back(static_cast<Behaviour*>(c.get()));
+        }
+    }
+    std::vector<Ref<Behaviour>> refs(list.begin(), list.end());
+    for (auto& r : refs) {
+        if (r && r->object_->active_in_hierarchy_) awake_behaviour(*r);
+    }
+    for (auto& r : refs) {
+        if (!r) continue;
+        enable_behaviour(*r);
+        if (!r->started_ && r->enabled_) pending_start_.push_back(r.get());
+    }
+}
+
+void World::begin_batch() { ++batch_depth_; }
+
+void World::end_batch() {
+    if (batch_depth_ == 0 || --batch_depth_ > 0) return;
+    std::vector<ObjectRef> objects;
+    objects.reserve(batch_objects_.size());
+    for (SceneObject* o : batch_objects_) objects.emplace_back(o);
+    batch_objects_.clear();
+    std::vector<Ref<Behaviour>> list;
+    for (auto& o : objects) {
+        if (!o) continue;
+        for (auto& c : o->components_) {
+            if (c->is_behaviour()) list.emplace_back(static_cast<Behaviour*>(c.get()));
+        }
+    }
+    for (auto& b : list) {
+        if (b && b->object_->active_in_hierarchy_) awake_behaviour(*b);
+    }
+    for (auto& b : list) {
+        if (b) enable_behaviour(*b);
+    }
+}
+
+void World::run_starts() {
+    // Starts may activate more behaviours; those start in this same pass
+    for (size_t i = 0; i < pending_start_.size(); ++i) {
+        Behaviour* b = pending_start_[i];
+        if (!b || b->started_ || b->destroy_pending_ || !b->enabled_ || !b->object_->active_in_hierarchy_) continue;
+        b->started_ = true;
+        b->start();
+    }
+    std::erase_if(pending_start_, [](Behaviour* b) { return !b || b->started_; });
+}
+
+void World::run_updates() {
+    for_each_behaviour([](Behaviour& b) { b.update(); });
+}
+void World::run_fixed_updates() {
+    for_each_behaviour([](Behaviour& b) { b.fixed_update(); });
+}
+void World::run_late_updates() {
+    for_each_behaviour([](Behaviour& b) { b.late_update(); });
+}
+
+// -- Finding ----------------------------------------------------------------------------------------------
+
+SceneObject* World::find(const std::string& name) const {
+    auto it = by_name_.find(name);
+    if (it == by_name_.end()) return nullptr;
+    for (SceneObject* o : it->second) {
+        if (o->active_in_hierarchy_ && !o->destroy_pending_) return o;
+    }
+    return nullptr;
+}
+
+SceneObject* World::find_with_tag(const std::string& tag) const {
+    auto it = by_tag_.find(tag);
+    if (it == by_tag_.end()) return nullptr;
+    for (SceneObject* o : it->second) {
+        if (o->active_in_hierarchy_ && !o->destroy_pending_) return o;
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::find_all_with_tag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    auto it = by_tag_.find(tag);
+    if (it == by_tag_.end()) return out;
+    for (SceneObject* o : it->second) {
+        if (o->active_in_hierarchy_ && !o->destroy_pending_) out.push_back(o);
+    }
+    return out;
+}
+
+Camera* World::main_camera() const {
+    auto it = by_tag_.find("MainCamera");
+    if (it == by_tag_.end()) return nullptr;
+    for (SceneObject* o : it->second) {
+        if (!o->active_in_hierarchy_ || o->destroy_pending_) continue;
+        for (auto& c : o->components_) {
+            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled() && !cam->destroyed()) return cam;
+        }
+    }
+    return nullptr;
+}
+
+// -- Copying ------------------------------------------------------------------------------------------------
+
+namespace {
+SceneObject* clone_tree(World& world, const SceneObject& src, Transform* parent, CopyContext& ctx,
+                        std::vector<std::pair<const SceneObject*, SceneObject*>>& pairs) {
+    SceneObject* dst = world.create_object(src.name(), parent);
+    dst->set_tag(src.tag());
+    dst->layer = src.layer;
+    dst->set_active(src.active_self());
+    Transform& t = dst->transform();
+    t.set_local_position(src.transform().local_position());
+    t.set_local_rotation(src.transform().local_rotation());
+    t.set_local_scale(src.transform().local_scale());
+    ctx.objects[&src] = dst;
+    pairs.emplace_back(&src, dst);
+    for (Transform* c : src.transform().children()) clone_tree(world, c->object(), &t, ctx, pairs);
+    return dst;
+}
+}  // namespace
+
+SceneObject* World::instantiate(const SceneObject& source, Transform* parent) {
+    CopyContext ctx;
+    std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+    begin_batch();
+    SceneObject* root = clone_tree(*this, source, parent, ctx, pairs);
+    // Components second, so references can map onto any object of the copy
+    std::vector<std::pair<const Component*, Component*>> comps;
+    for (auto& [src, dst] : pairs) {
+        for (size_t i = 1; i < src->components().size(); ++i) {
+            const Component* sc = src->components()[i].get();
+            const TypeDesc* desc = sc->type();
+            if (!desc || !desc->create) {
+                log::debug("copy of '" + src->path() + "': component '" + sc->type_name() +
+                           "' can't be copied (unregistered)");
+                continue;
+            }
+            auto made = desc->create();
+            if (sc->is_behaviour()) {
+                static_cast<Behaviour*>(made.get())->enabled_ = static_cast<const Behaviour*>(sc)->enabled_;
+            }
+            Component* dc = dst->attach(std::move(made));
+            comps.emplace_back(sc, dc);
+        }
+    }
+    for (auto& [sc, dc] : comps) {
+        for (const FieldDesc& f : sc->type()->fields) f.copy(*sc, *dc, ctx);
+    }
+    end_batch();
+    return root;
+}
+
+SceneObject* World::instantiate(const SceneObject& source, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+    begin_batch();
+    SceneObject* o = instantiate(source, parent);
+    o->transform().set_position(position);
+    o->transform().set_rotation(rotation);
+    end_batch();
+    return o;
+}
+
+// -- Removal ------------------------------------------------------------------------------------------------
+
+void World::destroy(SceneObject* object, float delay) {
+    if (!object || object->destroy_pending_) return;
+    if (delay > 0.0f) {
+        delayed_destroy_.push_back({ObjectRef(object), scaled_time_ + delay});
+        return;
+    }
+    std::vector<SceneObject*> subtree;
+    collect_subtree(*object, subtree);
+    for (SceneObject* o : subtree) o->destroy_pending_ = true;
+    pending_destroy_.push_back(object);
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->destroy_pending_) return;
+    if (dynamic_cast<Transform*>(component)) {
+        destroy(&component->object());
+        return;
+    }
+    component->destroy_pending_ = true;
+    if (component->is_behaviour()) disable_behaviour(static_cast<Behaviour&>(*component));
+    pending_component_destroy_.push_back(component);
+}
+
+void World::destroy_now(SceneObject* root) {
+    std::vector<SceneObject*> subtree;
+    collect_subtree(*root, subtree);
+    std::vector<ObjectRef> refs(subtree.begin(), subtree.end());
+    for (auto& r : refs) {
+        if (!r) continue;
+        r->destroy_pending_ = true;
+        for (auto& c : r->components_) {
+            if (!c->is_behaviour()) continue;
+            auto& b = static_cast<Behaviour&>(*c);
+            disable_behaviour(b);
+        }
+    }
+    for (auto& r : refs) {
+        if (!r) continue;
+        for (auto& c : r->components_) {
+            if (c->is_behaviour()) {
+                auto& b = static_cast<Behaviour&>(*c);
+                if (b.awoken_) {
+                    b.awoken_ = false;
+                    b.on_destroy();
+                }
+            }
+            for (WorldListener* l : listeners_) l->on_component_destroyed(*c);
+        }
+        for (WorldListener* l : listeners_) l->on_object_destroyed(*r);
+    }
+    root->transform_->detach_from_parent();
+    // Children first, so no object outlives its parent's storage
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        SceneObject* o = *it;
+        unregister_object(o);
+        Scene* s = o->scene_;
+        auto& list = s->objects_;
+        auto found = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
+        if (found != list.end()) {
+            std::unique_ptr<SceneObject> doomed = std::move(*found);
+            list.erase(found);
+            // Children that were re-parented in from another scene lose their parent link
+            for (Transform* c : doomed->transform_->children_) c->parent_ = nullptr;
+        }
+    }
+}
+
+void World::flush_destroyed() {
+    while (!pending_component_destroy_.empty() || !pending_destroy_.empty()) {
+        auto comps = std::move(pending_component_destroy_);
+        pending_component_destroy_.clear();
+        for (Component* c : comps) {
+            SceneObject* o = c->object_;
+            if (!o || o->destroy_pending_) continue;  // goes with its object
+            if (c->is_behaviour()) {
+                auto* b = static_cast<Behaviour*>(c);
+                if (b->awoken_) b->on_destroy();
+                if (b->list_index_ < behaviours_.size() && behaviours_[b->list_index_] == b) {
+                    behaviours_[b->list_index_] = nullptr;
+                    holes_ = true;
+                }
+                std::replace(pending_start_.begin(), pending_start_.end(), b, static_cast<Behaviour*>(nullptr));
+            }
+            for (WorldListener* l : listeners_) l->on_component_destroyed(*c);
+            std::erase_if(o->components_, [c](const auto& p) { return p.get() == c; });
+        }
+        auto objs = std::move(pending_destroy_);
+        pending_destroy_.clear();
+        std::vector<ObjectRef> refs(objs.begin(), objs.end());
+        for (auto& r : refs) {
+            if (r) destroy_now(r.get());
+        }
+    }
+}
+
+void World::dont_destroy_on_load(SceneObject* object) {
+    if (!object) return;
+    if (object->transform_->parent()) {
+        log::debug("dont_destroy_on_load: '" + object->path() + "' is not a root object; keeping its root");
+        object = &object->transform_->root()->object();
+    }
+    if (object->scene_ == persistent_.get()) return;
+    std::vector<SceneObject*> subtree;
+    collect_subtree(*object, subtree);
+    for (SceneObject* o : subtree) {
+        Scene* from = o->scene_;
+        auto it = std::find_if(from->objects_.begin(), from->objects_.end(),
+                               [o](const auto& p) { return p.get() == o; });
+        if (it == from->objects_.end()) continue;
+        persistent_->objects_.push_back(std::move(*it));
+        from->objects_.erase(it);
+        o->scene_ = persistent_.get();
+    }
+}
+
+bool World::is_persistent(const SceneObject& object) const { return object.scene_ == persistent_.get(); }
+
+SceneObject* World::template_root() {
+    if (!template_root_ || template_root_->scene_ != active_scene_.get()) {
+        Scene* saved = building_scene_;
+        building_scene_ = nullptr;
+        template_root_ = create_object("__templates");
+        template_root_->set_active(false);
+        building_scene_ = saved;
+    }
+    return template_root_;
+}
+
+// -- Scenes -------------------------------------------------------------------------------------------------
+
+void World::set_build_list(std::vector<BuildEntry> entries) { build_list_ = std::move(entries); }
+
+int World::build_index_of(const std::string& name) const {
+    for (size_t i = 0; i < build_list_.size(); ++i) {
+        if (build_list_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool World::load_scene(int build_index) {
+    if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
+        log::debug("load_scene: no scene with build index " + std::to_string(build_index));
+        return false;
+    }
+    requested_scene_ = build_index;
+    return true;
+}
+
+bool World::load_scene(const std::string& name) {
+    int index = build_index_of(name);
+    if (index < 0) {
+        log::debug("load_scene: no scene named '" + name + "' in the build list");
+        return false;
+    }
+    return load_scene(index);
+}
+
+std::shared_ptr<AsyncLoad> World::load_scene_async(int build_index) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->build_index = build_index;
+    if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
+        log::debug("load_scene_async: no scene with build index " + std::to_string(build_index));
+        op->done = true;
+        return op;
+    }
+    async_loads_.emplace_back(op, 0);
+    return op;
+}
+
+void World::unload_scene(Scene& scene) {
+    for (SceneObject* root : scene.roots()) {
+        if (root->in_world_) destroy_now(root);
+    }
+    // Anything left (objects whose parent sat in another scene)
+    while (!scene.objects_.empty()) destroy_now(scene.objects_.back().get());
+    scene.loaded_ = false;
+    template_root_ = nullptr;
+}
+
+void World::perform_scene_change(int build_index) {
+    pending_destroy_.clear();
+    unload_scene(*active_scene_);
+    ++scene_changes_;
+    auto scene = std::make_unique<Scene>();
+    scene->build_index_ = build_index;
+    const BuildEntry& entry = build_list_[static_cast<size_t>(build_index)];
+    scene->name_ = entry.name;
+    scene->path_ = entry.path;
+    active_scene_ = std::move(scene);
+    std::string path = entry.path;
+    if (!path.empty() && path[0] != '/' && !content_dir.empty()) path = content_dir + "/" + path;
+    std::string loaded_name;
+    building_scene_ = active_scene_.get();
+    begin_batch();
+    bool ok = scene_loader_ ? scene_loader_(*this, path, loaded_name) : false;
+    building_scene_ = nullptr;
+    end_batch();
+    if (!ok) log::error("scene '" + entry.name + "' (" + path + ") did not load; running it empty");
+    active_scene_->loaded_ = true;
+    notify_scene_loaded(*active_scene_);
+}
+
+void World::notify_scene_loaded(Scene& scene) {
+    std::vector<Ref<Behaviour>> list;
+    for (Behaviour* b : behaviours_) {
+        if (b && b->enable_notified_) list.emplace_back(b);
+    }
+    for (auto& b : list) {
+        if (b && b->is_active_and_enabled()) b->on_scene_loaded(scene);
+    }
+}
+
+bool World::load_scene_now(int build_index) {
+    if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
+        log::debug("load_scene: no scene with build index " + std::to_string(build_index));
+        return false;
+    }
+    perform_scene_change(build_index);
+    return true;
+}
+
+bool World::load_scene_file_now(const std::string& path) {
+    pending_destroy_.clear();
+    unload_scene(*active_scene_);
+    ++scene_changes_;
+    active_scene_ = std::make_unique<Scene>();
+    active_scene_->path_ = path;
+    std::string name;
+    building_scene_ = active_scene_.get();
+    begin_batch();
+    bool ok = scene_loader_ ? scene_loader_(*this, path, name) : false;
+    building_scene_ = nullptr;
+    end_batch();
+    active_scene_->name_ = name;
+    active_scene_->build_index_ = build_index_of(name);
+    active_scene_->loaded_ = true;
+    notify_scene_loaded(*active_scene_);
+    return ok;
+}
+
+void World::end_frame(float scaled_time) {
+    scaled_time_ = scaled_time;
+    if (!delayed_destroy_.empty()) {
+        auto due = std::partition(delayed_destroy_.begin(), delayed_destroy_.end(),
+                                  [&](const DelayedDestroy& d) { return d.object && d.due > scaled_time_; });
+        std::vector<DelayedDestroy> fire(due, delayed_destroy_.end());
+        delayed_destroy_.erase(due, delayed_destroy_.end());
+        for (auto& d : fire) {
+            if (d.object) destroy(d.object.get());
+        }
+    }
+    flush_destroyed();
+
+    // Background loads: read, then parse, then activate on the third frame
+    int async_target = -1;
+    for (auto& [op, frames] : async_loads_) {
+        if (op->done) continue;
+        ++frames;
+        op->progress = std::min(0.9f, 0.45f * static_cast<float>(frames));
+        if (frames >= 2 && op->allow_activation && async_target < 0) async_target = op->build_index;
+    }
+    int target = requested_scene_;
+    requested_scene_ = -1;
+    if (target < 0 && async_target >= 0) target = async_target;
+    if (target >= 0) {
+        perform_scene_change(target);
+        for (auto& [op, frames] : async_loads_) {
+            if (op->build_index == target && frames >= 2) {
+                op->progress = 1.0f;
+                op->done = true;
+            }
+        }
+        std::erase_if(async_loads_, [](const auto& e) { return e.first->done; });
+    }
+
+    if (holes_) {
+        std::erase(all_objects_, nullptr);
+        for (size_t i = 0; i < all_objects_.size(); ++i) all_objects_[i]->world_index_ = i;
+        std::erase(behaviours_, nullptr);
+        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->list_index_ = i;
+        holes_ = false;
+    }
+}
+
+void World::add_listener(WorldListener* listener) { listeners_.push_back(listener); }
+void World::remove_listener(WorldListener* listener) { std::erase(listeners_, listener); }
+
+}  // namespace th

@@ -1,0 +1,96 @@
+#include "engine/log/log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <utility>
+
+namespace th::log {
+namespace {
+
+struct State {
+    std::vector<std::pair<int, Sink>> sinks;
+    int next_id = 1;
+    bool stderr_enabled = true;
+    std::ofstream file;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+const char* level_name(Level level) {
+    switch (level) {
+    case Level::Debug: return "debug";
+    case Level::Warning: return "warning";
+    case Level::Error: return "error";
+    }
+    return "debug";
+}
+
+void write(Level level, std::string_view text) {
+    State& s = state();
+    if (s.stderr_enabled) {
+        std::fprintf(stderr, "%s: %.*s\n", level_name(level), static_cast<int>(text.size()), text.data());
+    }
+    if (s.file.is_open()) {
+        s.file << level_name(level) << ": " << text << '\n';
+        s.file.flush();
+    }
+    // Copy: a sink may remove itself while being called
+    auto sinks = s.sinks;
+    for (auto& [id, sink] : sinks) sink(level, text);
+}
+
+void debug(std::string_view text) { write(Level::Debug, text); }
+void warning(std::string_view text) { write(Level::Warning, text); }
+void error(std::string_view text) { write(Level::Error, text); }
+
+bool open_file(const std::string& path) {
+    State& s = state();
+    s.file.close();
+    s.file.open(path, std::ios::out | std::ios::app);
+    if (!s.file) {
+        std::fprintf(stderr, "error: cannot open log file '%s'\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void close_file() { state().file.close(); }
+
+void set_stderr_enabled(bool enabled) { state().stderr_enabled = enabled; }
+
+ScopedSink::ScopedSink(Sink sink) {
+    State& s = state();
+    id_ = s.next_id++;
+    s.sinks.emplace_back(id_, std::move(sink));
+}
+
+ScopedSink::~ScopedSink() {
+    auto& sinks = state().sinks;
+    std::erase_if(sinks, [this](const auto& entry) { return entry.first == id_; });
+}
+
+Capture::Capture()
+    : sink_([this](Level level, std::string_view text) { lines_.push_back({level, std::string(text)}); }),
+      was_enabled_(state().stderr_enabled) {
+    state().stderr_enabled = false;
+}
+
+Capture::~Capture() { state().stderr_enabled = was_enabled_; }
+
+bool Capture::contains(std::string_view text) const { return count(text) > 0; }
+
+int Capture::count(std::string_view text) const {
+    int n = 0;
+    for (const auto& line : lines_) {
+        if (line.text == text) ++n;
+    }
+    return n;
+}
+
+}  // namespace th::log
