@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/camera.h"
+#include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/log/log.h"
 
@@ -15,6 +16,11 @@ void collect_subtree(SceneObject& root, std::vector<SceneObject*>& out) {
     for (Transform* c : root.transform().children()) collect_subtree(c->object(), out);
 }
 }  // namespace
+
+Random& random() {
+    static Random r;
+    return r;
+}
 
 World& current_world() { return *g_current_world; }
 void set_current_world(World* world) { g_current_world = world; }

@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -47,11 +49,42 @@ constexpr Column k_columns[] = {
 // Files that belong to an SQLite database besides the main one
 constexpr const char* k_side_suffixes[] = {"-wal", "-shm", "-journal"};
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string in_quotes(const std::string& text) { return "'" + text + "'"; }
+
+// quick_check reports look like "*** in database main ***\nPage 3 is never used"; a log line stays one line
+std::string one_line(std::string text) {
+    const std::string banner = "*** in database main ***\n";
+    if (text.starts_with(banner)) {
+        text.erase(0, banner.size());
+    }
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
+}
 
 bool path_exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
+}
+
+// False for a non-empty file that doesn't start like an SQLite database. Empty files are fine (SQLite starts a
+// database in them) and files we can't read are left for SQLite to report.
+bool has_database_header(const std::string& path) {
+    static constexpr char k_magic[] = "SQLite format 3";  // the terminating NUL is part of the header
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return true;
+    }
+    char header[sizeof k_magic] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() == 0) {
+        return true;
+    }
+    return in.gcount() == static_cast<std::streamsize>(sizeof header) &&
+           std::memcmp(header, k_magic, sizeof header) == 0;
 }
 
 // Why an open attempt failed, and whether moving the file aside could help
@@ -150,6 +183,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, OpenErro
         return nullptr;
     }
     bool file_existed = path_exists(path);
+    // Caught before SQLite sees the file: opening it would reset the -wal/-shm that go aside with it
+    if (file_existed && !has_database_header(path)) {
+        error = {true, "file is not a database"};
+        return nullptr;
+    }
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(path));
     sqlite3* raw = nullptr;
@@ -209,7 +247,7 @@ bool SqliteStore::setup(bool file_existed, OpenError& error) {
     }
     if (mode != "wal") {
         // Still usable (every write commits), only slower; happens on file systems without shared memory
-        log::debug("prefs: " + quoted(path_) + " runs in journal mode '" + mode + "' instead of WAL");
+        log::debug("prefs: " + in_quotes(path_) + " runs in journal mode '" + mode + "' instead of WAL");
     }
     if (!exec("PRAGMA synchronous=NORMAL", file_existed, error)) {
         return false;
@@ -219,7 +257,7 @@ bool SqliteStore::setup(bool file_existed, OpenError& error) {
         return false;
     }
     if (check != "ok") {
-        error = {true, "damaged: " + check};
+        error = {true, "damaged: " + one_line(check)};
         return false;
     }
     if (!check_schema(file_existed, error)) {
@@ -279,8 +317,8 @@ bool SqliteStore::load(bool file_existed, OpenError& error) {
         const auto* key_text = static_cast<const char*>(sqlite3_column_blob(row, 0));
         std::string key(key_text ? key_text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
         auto bad_row = [&](const char* field, const std::string& problem) {
-            log::warning("prefs: " + quoted(path_) + ": key " + quoted(key) + ": field '" + field + "' " + problem +
-                         "; the key is ignored");
+            log::warning("prefs: " + in_quotes(path_) + ": key " + in_quotes(key) + ": field '" + field + "' " +
+                         problem + "; the key is ignored");
         };
         if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
             bad_row("kind", "is not a number");
@@ -363,16 +401,13 @@ bool SqliteStore::flush() {
             report_failure("delete all keys");
             return false;
         }
+        // Every key written since the failed delete_all is still pending (this wipe always runs first)
         clear_pending_ = false;
-        // The wipe also removed keys written after an earlier failed delete_all
-        for (const auto& [key, value] : values_) {
-            pending_.insert(key);
-        }
     }
     // Each pending key goes to disk as the cache holds it now, so the order of the failed writes doesn't matter
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (!sync_key(*it)) {
-            report_failure((find(*it) ? "write " : "delete ") + quoted(*it));
+            report_failure((find(*it) ? "write " : "delete ") + in_quotes(*it));
             return false;
         }
         it = pending_.erase(it);
@@ -388,7 +423,7 @@ bool SqliteStore::sync_key(const std::string& key) {
 
 bool SqliteStore::write_row(const std::string& key, const Value& value) {
     sqlite3_stmt* stmt = upsert_.get();
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
     sqlite3_bind_null(stmt, 3);
     sqlite3_bind_null(stmt, 4);
@@ -408,7 +443,7 @@ bool SqliteStore::write_row(const std::string& key, const Value& value) {
 }
 
 bool SqliteStore::erase_row(const std::string& key) {
-    sqlite3_bind_text(erase_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text64(erase_.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     return step_write(erase_.get());
 }
 
@@ -427,7 +462,7 @@ void SqliteStore::report_failure(const std::string& what) {
         return;
     }
     warned_ = true;
-    log::warning("prefs: cannot " + what + " in " + quoted(path_) + " (" + sqlite3_errmsg(db_.get()) +
+    log::warning("prefs: cannot " + what + " in " + in_quotes(path_) + " (" + sqlite3_errmsg(db_.get()) +
                  "); keeping values in memory and retrying on save");
 }
 
@@ -447,7 +482,7 @@ std::optional<std::string> set_aside(const std::string& path, std::string& error
         }
     }
     if (target.empty()) {
-        error = "no free name up to " + quoted(path + ".corrupt-" + std::to_string(k_max_tries));
+        error = "no free name up to " + in_quotes(path + ".corrupt-" + std::to_string(k_max_tries));
         return std::nullopt;
     }
     std::error_code ec;
@@ -467,7 +502,7 @@ std::optional<std::string> set_aside(const std::string& path, std::string& error
             fs::remove(side, ec);
         }
         if (ec) {
-            error = "cannot clear " + quoted(side) + ": " + ec.message();
+            error = "cannot clear " + in_quotes(side) + ": " + ec.message();
             return std::nullopt;
         }
     }
@@ -483,24 +518,24 @@ std::unique_ptr<PreferenceStore> open_sqlite_store(const std::string& path) {
         return store;
     }
     if (!error.bad_file) {
-        log::warning("prefs: cannot open " + quoted(path) + " (" + error.reason + ")" + lost);
+        log::warning("prefs: cannot open " + in_quotes(path) + " (" + error.reason + ")" + lost);
         return make_memory_store();
     }
     std::string move_error;
     std::optional<std::string> moved = set_aside(path, move_error);
     if (!moved) {
-        log::warning("prefs: " + quoted(path) + " is unreadable (" + error.reason + ") and cannot be moved aside (" +
+        log::warning("prefs: " + in_quotes(path) + " is unreadable (" + error.reason + ") and cannot be moved aside (" +
                      move_error + ")" + lost);
         return make_memory_store();
     }
     OpenError fresh_error;
     if (auto store = SqliteStore::open(path, fresh_error)) {
-        log::warning("prefs: " + quoted(path) + " is unreadable (" + error.reason + "); moved it to " +
-                     quoted(*moved) + " and started fresh");
+        log::warning("prefs: " + in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
+                     in_quotes(*moved) + " and started fresh");
         return store;
     }
-    log::warning("prefs: " + quoted(path) + " is unreadable (" + error.reason + "); moved it to " + quoted(*moved) +
-                 " but cannot start a fresh file (" + fresh_error.reason + ")" + lost);
+    log::warning("prefs: " + in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
+                 in_quotes(*moved) + " but cannot start a fresh file (" + fresh_error.reason + ")" + lost);
     return make_memory_store();
 }
 

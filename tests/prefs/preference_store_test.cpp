@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/log/log.h"
@@ -16,6 +17,8 @@ struct Backend {
     const char* name;
     std::function<std::unique_ptr<PreferenceStore>(const TempDir&)> open;
 };
+
+void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
 
 class StoreContract : public ::testing::TestWithParam<Backend> {
 protected:

@@ -80,13 +80,13 @@ inline std::vector<Entry> samples() {
         float_entry("float.minus_zero", -0.0f),
         string_entry("str.empty", ""),
         string_entry("str.word", "hello"),
-        string_entry("str.utf8", "\xc3\x9cn\xc3\xafc\xc3\xb8" "d\xc3\xa9 \xe2\x9c\x93"),
+        string_entry("str.utf8", "Ünïcødé ✓ 音量"),
         string_entry("str.embedded_nul", std::string("a\0b", 3)),
         string_entry("str.sql", "it's \"quoted\"; DROP TABLE prefs; --"),
         string_entry("str.long", std::string(100000, 'x')),
         int_entry("", 42),
         int_entry("key with spaces/and:symbols", 7),
-        string_entry("\xe9\x9f\xb3\xe9\x87\x8f", "utf-8 key"),
+        string_entry("音量", "utf-8 key"),
         int_entry(std::string("nul\0key", 7), 9),
     };
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ protected:
     void expect_one_warning_naming(const std::vector<std::string>& parts) {
         std::vector<std::string> lines = warnings();
         ASSERT_EQ(lines.size(), 1u) << "warnings: " << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
         for (const auto& part : parts) {
             EXPECT_NE(lines[0].find(part), std::string::npos) << "'" << part << "' missing from: " << lines[0];
         }
@@ -135,6 +137,8 @@ struct Damage {
     std::function<void(const std::string& path)> apply;
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
 class DamagedFile : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedFile, IsMovedAsideAndAFreshStoreStarts) {
@@ -191,6 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string bytes = read_bytes(path);
                    ASSERT_GT(bytes.size(), 8 * 4096u);
                    bytes.replace(1 * 4096, 4096, garbage(4096));
+                   write_bytes(path, bytes);
+               }},
+        // Pages past the end of the data: only a full check of the page list notices
+        Damage{"stray_page",
+               [](const std::string& path) {
+                   open_sqlite_store(path)->set_int("a", 1);
+                   std::string bytes = read_bytes(path);
+                   bytes += std::string(4096, '\0');
+                   // The page count is a big-endian 32-bit number at byte 28 of the header
+                   bytes[31] = static_cast<char>(bytes[31] + 1);
                    write_bytes(path, bytes);
                }},
         // Still a sound database, but not laid out as this game expects (another app's or version's file)
@@ -265,6 +279,8 @@ struct Unusable {
     std::function<std::string(const TempDir&)> make_path;
 };
 
+void PrintTo(const Unusable& unusable, std::ostream* out) { *out << unusable.name; }
+
 class UnusablePath : public SqliteStoreTest, public ::testing::WithParamInterface<Unusable> {};
 
 TEST_P(UnusablePath, FallsBackToMemoryWithOneWarning) {
@@ -311,7 +327,8 @@ TEST_F(SqliteStoreTest, FolderLeftInPlaceOfTheFileIsNotMoved) {
 
 // ---- Writes that fail at run time ----------------------------------------------------------------------
 
-// Makes every write that grows a file fail, the way a full disk does, for the scope's lifetime
+// Makes every file write fail, the way a full disk does, for the scope's lifetime. That includes test output
+// going to a file, so checks come after the scope.
 class FullDisk {
 public:
     FullDisk() {
@@ -345,10 +362,10 @@ TEST_F(SqliteStoreTest, FailedWritesKeepTheirValuesWarnOnceAndSaveRetriesThem) {
         store->delete_key("gone");
         store->set_int("new", 3);
         store->save();
-        expect_one_warning_naming({"'" + path_ + "'"});
-        expect_entries(*store, {int_entry("level", 2), string_entry("name", std::string(50000, 'n')),
-                                int_entry("new", 3)});
     }
+    expect_one_warning_naming({"'" + path_ + "'"});
+    expect_entries(*store, {int_entry("level", 2), string_entry("name", std::string(50000, 'n')),
+                            int_entry("new", 3)});
     store->save();
     EXPECT_EQ(warnings().size(), 1u);
 
@@ -374,8 +391,8 @@ TEST_F(SqliteStoreTest, FailedDeleteAllIsRedoneByTheNextWrite) {
         FullDisk full;
         store->delete_all();
         store->set_int("c", 3);
-        expect_one_warning_naming({"'" + path_ + "'"});
     }
+    expect_one_warning_naming({"'" + path_ + "'"});
     expect_entries(*store, {int_entry("c", 3)});
     // Any write flushes what failed before it, not only save()
     store->set_int("d", 4);

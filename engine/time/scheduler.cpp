@@ -1,0 +1,252 @@
+#include "engine/time/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+
+namespace th {
+namespace {
+Scheduler* g_scheduler = nullptr;
+}
+
+Scheduler& scheduler() { return *g_scheduler; }
+void set_scheduler(Scheduler* s) { g_scheduler = s; }
+
+void start_routine_from_call(Component& c, Routine&& r) {
+    if (!c.is_behaviour() || !g_scheduler) return;
+    g_scheduler->start_routine(static_cast<Behaviour&>(c), std::move(r));
+}
+
+// -- Routine plumbing -----------------------------------------------------------------------------------
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation) return p.continuation;
+    if (p.root && p.root->status != RoutineState::Status::Cancelled) p.root->status = RoutineState::Status::Finished;
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+    handle_.promise().root = parent.promise().root;
+    handle_.promise().continuation = parent;
+    return handle_;
+}
+
+void Routine::await_resume() {
+    if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+    RoutineState* s = h.promise().root;
+    if (!s) return;
+    s->current = h;
+    // A routine cancelled while it ran stays cancelled
+    if (s->status != RoutineState::Status::Cancelled) s->status = RoutineState::Status::Waiting;
+    s->realtime = realtime;
+    s->wake_at = s->scheduler->now(realtime) + static_cast<double>(seconds > 0 ? seconds : 0.0f);
+    s->earliest_frame = s->scheduler->frame() + 1;
+}
+
+// -- Scheduler ---------------------------------------------------------------------------------------------
+
+Scheduler::Scheduler(Clock& clock) : clock_(clock) {
+    if (!g_scheduler) g_scheduler = this;
+}
+
+Scheduler::~Scheduler() {
+    clear();
+    if (g_scheduler == this) g_scheduler = nullptr;
+}
+
+void Scheduler::push_call(Call call) {
+    calls_.push_back(std::move(call));
+    std::push_heap(calls_.begin(), calls_.end(), later);
+}
+
+void Scheduler::invoke(Behaviour& target, const std::string& method, float delay) {
+    invoke_repeating(target, method, delay, 0.0f);
+}
+
+void Scheduler::invoke_repeating(Behaviour& target, const std::string& method, float delay, float rate) {
+    const TypeDesc* t = target.type();
+    if (!t || !t->method(method)) {
+        log::debug("timed call: '" + target.type_name() + "' on '" + target.object().path() + "' has no method '" +
+                   method + "'");
+        return;
+    }
+    push_call({clock_.time() + static_cast<double>(std::max(delay, 0.0f)), ++call_seq_, Ref<Behaviour>(&target),
+               &target, method, rate, false});
+}
+
+void Scheduler::cancel_invoke(Behaviour& target, const std::string& method) {
+    for (auto& c : calls_) {
+        if (c.target_raw == &target && c.method == method) c.cancelled = true;
+    }
+}
+
+void Scheduler::cancel_invoke(Behaviour& target) {
+    for (auto& c : calls_) {
+        if (c.target_raw == &target) c.cancelled = true;
+    }
+}
+
+bool Scheduler::is_invoking(const Behaviour& target, const std::string& method) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return !c.cancelled && c.target_raw == &target && c.method == method && c.target;
+    });
+}
+
+bool Scheduler::is_invoking(const Behaviour& target) const {
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return !c.cancelled && c.target_raw == &target && c.target; });
+}
+
+RoutineHandle Scheduler::start_routine(Behaviour& owner, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner.object().active_in_hierarchy()) {
+        log::debug("routine not started: '" + owner.object().path() + "' is inactive");
+        return {};
+    }
+    auto state = std::make_unique<RoutineState>();
+    state->id = ++routine_seq_;
+    state->root = routine.release();
+    state->current = state->root;
+    state->owner = Ref<Behaviour>(&owner);
+    state->owner_raw = &owner;
+    state->scheduler = this;
+    state->root.promise().root = state.get();
+    RoutineState* s = state.get();
+    routines_.push_back(std::move(state));
+    RoutineHandle handle{s->id};
+    s->status = RoutineState::Status::Running;
+    s->current.resume();
+    if (s->root.promise().error) {
+        try {
+            std::rethrow_exception(s->root.promise().error);
+        } catch (const std::exception& e) {
+            log::error(std::string("routine on '") + owner.object().path() + "' failed: " + e.what());
+        } catch (...) {
+            log::error("routine on '" + owner.object().path() + "' failed");
+        }
+        s->status = RoutineState::Status::Finished;
+    }
+    if (!advancing_) reap();
+    return handle;
+}
+
+bool Scheduler::start_routine(Behaviour& owner, const std::string& method) {
+    const TypeDesc* t = owner.type();
+    const MethodDesc* m = t ? t->method(method) : nullptr;
+    if (!m) {
+        log::debug("'" + owner.type_name() + "' on '" + owner.object().path() + "' has no routine '" + method + "'");
+        return false;
+    }
+    m->call(owner, {});
+    return true;
+}
+
+void Scheduler::cancel_state(RoutineState& s) {
+    if (s.status == RoutineState::Status::Finished) return;
+    s.status = RoutineState::Status::Cancelled;
+}
+
+void Scheduler::stop_routine(RoutineHandle handle) {
+    for (auto& s : routines_) {
+        if (s->id == handle.id) cancel_state(*s);
+    }
+    if (!advancing_) reap();
+}
+
+void Scheduler::stop_all_routines(Behaviour& owner) {
+    for (auto& s : routines_) {
+        if (s->owner_raw == &owner) cancel_state(*s);
+    }
+    if (!advancing_) reap();
+}
+
+int Scheduler::running_routines(const Behaviour& owner) const {
+    int n = 0;
+    for (const auto& s : routines_) {
+        if (s->owner_raw == &owner && (s->status == RoutineState::Status::Waiting ||
+                                       s->status == RoutineState::Status::Running)) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+void Scheduler::on_behaviour_deactivated(Behaviour& b) { stop_all_routines(b); }
+
+void Scheduler::on_component_destroyed(Component& c) {
+    if (!c.is_behaviour()) return;
+    auto& b = static_cast<Behaviour&>(c);
+    stop_all_routines(b);
+    cancel_invoke(b);
+}
+
+void Scheduler::reap() {
+    // Frames are destroyed only here, never while one of them is running
+    std::vector<std::unique_ptr<RoutineState>> dead;
+    for (auto& s : routines_) {
+        if (s->status == RoutineState::Status::Finished || s->status == RoutineState::Status::Cancelled) {
+            dead.push_back(std::move(s));
+        }
+    }
+    std::erase(routines_, nullptr);
+    for (auto& s : dead) {
+        if (s->root) s->root.destroy();
+    }
+}
+
+void Scheduler::advance() {
+    advancing_ = true;
+    // Timed calls that fall due now, in due order; calls scheduled during this pass wait for a later frame
+    double now_scaled = clock_.time();
+    uint64_t last_seq = call_seq_;
+    std::vector<Call> repeat;
+    while (!calls_.empty() && calls_.front().due <= now_scaled + 1e-9) {
+        std::pop_heap(calls_.begin(), calls_.end(), later);
+        Call c = std::move(calls_.back());
+        calls_.pop_back();
+        if (c.cancelled || !c.target || c.seq > last_seq) {
+            if (!c.cancelled && c.target && c.seq > last_seq) repeat.push_back(std::move(c));
+            continue;
+        }
+        if (c.rate > 0) {
+            Call next = c;
+            next.due += c.rate;
+            next.seq = ++call_seq_;
+            repeat.push_back(std::move(next));
+        }
+        call_method(*c.target, c.method);
+    }
+    for (auto& c : repeat) push_call(std::move(c));
+
+    // Routines due now; ones started during this pass first run their own waits on later frames
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count && i < routines_.size(); ++i) {
+        RoutineState* s = routines_[i].get();
+        if (s->status != RoutineState::Status::Waiting) continue;
+        if (!s->owner) {
+            s->status = RoutineState::Status::Cancelled;
+            continue;
+        }
+        if (clock_.frame_count() < s->earliest_frame || now(s->realtime) + 1e-9 < s->wake_at) continue;
+        s->status = RoutineState::Status::Running;
+        s->current.resume();
+        if (s->root.promise().error && s->status != RoutineState::Status::Cancelled) {
+            log::error("routine on '" + (s->owner ? s->owner->object().path() : std::string("?")) + "' failed");
+            s->status = RoutineState::Status::Finished;
+        }
+    }
+    advancing_ = false;
+    reap();
+}
+
+void Scheduler::clear() {
+    calls_.clear();
+    for (auto& s : routines_) s->status = RoutineState::Status::Cancelled;
+    reap();
+}
+
+}  // namespace th
