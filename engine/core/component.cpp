@@ -13,7 +13,11 @@ Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 World& Component::world() const { return object_->world(); }
 
-const TypeDesc* Component::type() const { return registry().find(std::type_index(typeid(*this))); }
+const TypeDesc* Component::type() const {
+    // Types are never unregistered, so a found description stays right; a miss is asked again next time
+    if (!type_) type_ = registry().find(std::type_index(typeid(*this)));
+    return type_;
+}
 
 std::string Component::type_name() const {
     const TypeDesc* t = type();

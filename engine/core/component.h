@@ -43,9 +43,17 @@ public:
 protected:
     friend class SceneObject;
     friend class World;
+    // For components that share their object's token (the transform lives exactly as long as its object)
+    struct SharedLifeToken {};
+    explicit Component(SharedLifeToken) {}
+
     SceneObject* object_ = nullptr;
     LifeToken token_;
     bool destroy_pending_ = false;
+
+private:
+    // Found on first use: every call by name (messages, timed calls, buttons) asks for it
+    mutable const TypeDesc* type_ = nullptr;
 };
 
 class Behaviour : public Component {

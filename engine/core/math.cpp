@@ -7,11 +7,13 @@ namespace th {
 Quat quat_identity() { return Quat(1, 0, 0, 0); }
 
 Quat quat_from_euler(const Vec3& degrees) {
-    Vec3 r = glm::radians(degrees);
-    Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+    // qy * qx * qz written out (scene loading turns thousands of these)
+    Vec3 h = glm::radians(degrees) * 0.5f;
+    float sx = std::sin(h.x), cx = std::cos(h.x);
+    float sy = std::sin(h.y), cy = std::cos(h.y);
+    float sz = std::sin(h.z), cz = std::cos(h.z);
+    return Quat(cx * cy * cz + sx * sy * sz, sx * cy * cz + cx * sy * sz, cx * sy * cz - sx * cy * sz,
+                cx * cy * sz - sx * sy * cz);
 }
 
 float wrap_degrees_360(float degrees) {

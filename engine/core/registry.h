@@ -8,8 +8,11 @@
 //
 // Scene files set fields through it; buttons, timed calls, tween completions and animation events call
 // methods through it.
+#include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -42,9 +45,15 @@ struct LoadContext {
 // Maps objects and components of a copied subtree onto their copies
 struct CopyContext {
     std::unordered_map<const SceneObject*, SceneObject*> objects;
+    // Components that could not be copied (unregistered types) are absent, so a reference to one is dropped
+    std::unordered_map<const Component*, Component*> components;
     SceneObject* map(SceneObject* source) const {
         auto it = objects.find(source);
         return it == objects.end() ? source : it->second;
+    }
+    Component* map_component(const Component* source) const {
+        auto it = components.find(source);
+        return it == components.end() ? nullptr : it->second;
     }
 };
 
@@ -80,15 +89,35 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string label() { return "int"; }
     static bool read(const Json& j, T& out, const LoadContext&, std::string& why) {
-        if (j.is_number_integer()) {
-            out = j.get<T>();
-            return true;
+        using Limits = std::numeric_limits<T>;
+        bool in_range = true;
+        if (j.is_number_unsigned()) {
+            in_range = j.get<uint64_t>() <= static_cast<uint64_t>(Limits::max());
+            if (in_range) {
+                out = static_cast<T>(j.get<uint64_t>());
+                return true;
+            }
+        } else if (j.is_number_integer()) {
+            int64_t v = j.get<int64_t>();
+            in_range = (!Limits::is_signed && v >= 0) ||
+                       (Limits::is_signed && v >= static_cast<int64_t>(Limits::min()) &&
+                        v <= static_cast<int64_t>(Limits::max()));
+            if (in_range) {
+                out = static_cast<T>(v);
+                return true;
+            }
+        } else if (j.is_number_float()) {
+            // Whole numbers written as 3.0 are ints too; the range test comes before any cast
+            double d = j.get<double>();
+            if (d == std::floor(d)) {
+                in_range = d >= static_cast<double>(Limits::min()) && d < static_cast<double>(Limits::max()) + 1.0;
+                if (in_range) {
+                    out = static_cast<T>(d);
+                    return true;
+                }
+            }
         }
-        if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-            out = static_cast<T>(j.get<double>());
-            return true;
-        }
-        why = "expected int, got " + json_kind(j);
+        why = "expected int, got " + json_kind(j) + (in_range ? "" : " (out of range)");
         return false;
     }
     static Json write(const T& v) { return v; }
@@ -226,8 +255,16 @@ struct FieldCodec<Ref<T>> {
             why = "expected reference (path or #id), got " + json_kind(j);
             return false;
         }
+        if (!ctx.defer_ref) {
+            why = "a reference can't be resolved here";
+            return false;
+        }
         Ref<T>* slot = &out;
         ctx.defer_ref(j.get<std::string>(), [slot](SceneObject* o, std::string& reason) {
+            if (!o) {
+                reason = "no such object";
+                return false;
+            }
             T* target = resolve_component<T>(o);
             if (!target) {
                 reason = "object '" + o->name() + "' has no " + short_type_name(typeid(T));
@@ -257,16 +294,7 @@ struct FieldCodec<Ref<T>> {
         if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform>) {
             d = Ref<T>(resolve_component<T>(mapped));
         } else {
-            // Same position among the copy's components
-            const auto& src_list = src_obj->components();
-            const auto& dst_list = mapped->components();
-            for (size_t i = 0; i < src_list.size() && i < dst_list.size(); ++i) {
-                if (src_list[i].get() == target) {
-                    d = Ref<T>(dynamic_cast<T*>(dst_list[i].get()));
-                    return;
-                }
-            }
-            d.reset();
+            d = Ref<T>(dynamic_cast<T*>(ctx.map_component(target)));
         }
     }
 };
@@ -411,9 +439,24 @@ public:
         f.name = name;
         f.label = FieldCodec<F>::label();
         f.read = [setter](Component& c, const Json& j, const LoadContext& ctx, std::string& why) {
-            F value{};
-            if (!FieldCodec<F>::read(j, value, ctx, why)) return false;
-            (static_cast<T&>(c).*setter)(value);
+            // References resolve after the read returns: the value lives on the heap until then, and each
+            // resolution hands the setter the value again
+            auto value = std::make_shared<F>();
+            LoadContext inner = ctx;
+            if (ctx.defer_ref) {
+                Component* comp = &c;
+                inner.defer_ref = [&ctx, value, comp, setter](const std::string& ref,
+                                                              std::function<bool(SceneObject*, std::string&)> assign) {
+                    ctx.defer_ref(ref, [value, comp, setter, assign = std::move(assign)](SceneObject* o,
+                                                                                         std::string& reason) {
+                        if (!assign(o, reason)) return false;
+                        (static_cast<T&>(*comp).*setter)(*value);
+                        return true;
+                    });
+                };
+            }
+            if (!FieldCodec<F>::read(j, *value, inner, why)) return false;
+            (static_cast<T&>(c).*setter)(*value);
             return true;
         };
         f.write = [getter](const Component& c) { return FieldCodec<F>::write((static_cast<const T&>(c).*getter)()); };

@@ -12,7 +12,10 @@
 //     "templates": [ { "prefab": "prefabs/projectile.json" } ] }
 //
 // References are a path from the scene root ("UI/HUD/TimerText"), "#id", "@Template" for a template, or null.
-// Every fault names the file, the object path and the field; loading carries on past faults.
+// Inside a prefab file, a path that starts with the prefab root's name and an "#id" given in the prefab mean
+// the objects of that one instance, so a prefab can be placed many times.
+// Every fault names the file, the object path and the field; loading carries on past faults. Hostile files
+// (deep nesting, include loops, wrong types anywhere, huge numbers) give faults, never a crash.
 #include <string>
 #include <vector>
 
@@ -24,7 +27,10 @@ namespace th {
 struct SceneLoadResult {
     bool ok = false;          // the file was read and parsed (faults may still exist)
     std::string scene_name;
+    // One line each: "FILE: object 'PATH': Type.field: message"
     std::vector<std::string> faults;
+    // Included level files and prefabs that were read, as full paths
+    std::vector<std::string> files_read;
 };
 
 // Builds the file's objects into the world's building scene (or the active scene)

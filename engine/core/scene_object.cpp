@@ -12,10 +12,17 @@ SceneObject::SceneObject(World& world, std::string name)
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->object_ = this;
+    t->token_ = token_;
+    // Most objects carry at most one component beside their transform
+    components_.reserve(2);
     components_.push_back(std::move(t));
 }
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    // Refs to the object (and to its transform, which shares the token) test false before any component goes
+    token_.reset();
+    transform_->token_.reset();
+}
 
 void SceneObject::set_name(std::string name) {
     if (name == name_) return;

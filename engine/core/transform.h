@@ -9,6 +9,9 @@ namespace th {
 
 class Transform : public Component {
 public:
+    // Its object hands it the object's own life token
+    Transform() : Component(SharedLifeToken{}) {}
+
     Vec3 local_position() const { return local_position_; }
     Quat local_rotation() const { return local_rotation_; }
     Vec3 local_scale() const { return local_scale_; }

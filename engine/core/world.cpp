@@ -45,11 +45,27 @@ World::World() {
 }
 
 World::~World() {
+    clear();
+    if (g_current_world == this) g_current_world = nullptr;
+}
+
+void World::clear() {
     // Tear down without hooks: the game is gone
     listeners_.clear();
-    active_scene_.reset();
-    persistent_.reset();
-    if (g_current_world == this) g_current_world = nullptr;
+    for (Scene* s : {active_scene_.get(), persistent_.get()}) {
+        // Children before parents, newest first
+        while (!s->objects_.empty()) s->objects_.pop_back();
+    }
+    all_objects_.clear();
+    behaviours_.clear();
+    pending_start_.clear();
+    by_name_.clear();
+    by_tag_.clear();
+    pending_destroy_.clear();
+    pending_component_destroy_.clear();
+    delayed_destroy_.clear();
+    batch_objects_.clear();
+    template_root_ = nullptr;
 }
 
 // -- Registration -------------------------------------------------------------------------------------
@@ -227,17 +243,15 @@ void World::begin_batch() { ++batch_depth_; }
 
 void World::end_batch() {
     if (batch_depth_ == 0 || --batch_depth_ > 0) return;
-    std::vector<ObjectRef> objects;
-    objects.reserve(batch_objects_.size());
-    for (SceneObject* o : batch_objects_) objects.emplace_back(o);
-    batch_objects_.clear();
+    // No hook runs while the list is gathered, so the objects are all alive here; the hooks themselves may
+    // remove behaviours, hence the checked handles
     std::vector<Ref<Behaviour>> list;
-    for (auto& o : objects) {
-        if (!o) continue;
+    for (SceneObject* o : batch_objects_) {
         for (auto& c : o->components_) {
             if (c->is_behaviour()) list.emplace_back(static_cast<Behaviour*>(c.get()));
         }
     }
+    batch_objects_.clear();
     for (auto& b : list) {
         if (b && b->object_->active_in_hierarchy_) awake_behaviour(*b);
     }
@@ -323,6 +337,7 @@ SceneObject* clone_tree(World& world, const SceneObject& src, Transform* parent,
     t.set_local_rotation(src.transform().local_rotation());
     t.set_local_scale(src.transform().local_scale());
     ctx.objects[&src] = dst;
+    ctx.components[&src.transform()] = &dst->transform();
     pairs.emplace_back(&src, dst);
     for (Transform* c : src.transform().children()) clone_tree(world, c->object(), &t, ctx, pairs);
     return dst;
@@ -351,6 +366,7 @@ SceneObject* World::instantiate(const SceneObject& source, Transform* parent) {
             }
             Component* dc = dst->attach(std::move(made));
             comps.emplace_back(sc, dc);
+            ctx.components[sc] = dc;
         }
     }
     for (auto& [sc, dc] : comps) {
@@ -422,20 +438,16 @@ void World::destroy_now(SceneObject* root) {
         }
         for (WorldListener* l : listeners_) l->on_object_destroyed(*r);
     }
-    root->transform_->detach_from_parent();
-    // Children first, so no object outlives its parent's storage
+    // Children first, each taken out of its parent's child list before it is freed, so no list is left
+    // holding a dead transform (the subtree includes children re-parented in from another scene)
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         SceneObject* o = *it;
         unregister_object(o);
-        Scene* s = o->scene_;
-        auto& list = s->objects_;
-        auto found = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
-        if (found != list.end()) {
-            std::unique_ptr<SceneObject> doomed = std::move(*found);
-            list.erase(found);
-            // Children that were re-parented in from another scene lose their parent link
-            for (Transform* c : doomed->transform_->children_) c->parent_ = nullptr;
-        }
+        o->transform_->detach_from_parent();
+        auto& list = o->scene_->objects_;
+        // Search from the back: short-lived objects (projectiles, effects) are the recent ones
+        auto found = std::find_if(list.rbegin(), list.rend(), [o](const auto& p) { return p.get() == o; });
+        if (found != list.rend()) list.erase(std::next(found).base());
     }
 }
 
@@ -552,7 +564,8 @@ void World::unload_scene(Scene& scene) {
 }
 
 void World::perform_scene_change(int build_index) {
-    pending_destroy_.clear();
+    // Removals asked for earlier go first (an immediate load mid-frame), so none points into the freed scene
+    flush_destroyed();
     unload_scene(*active_scene_);
     ++scene_changes_;
     auto scene = std::make_unique<Scene>();
@@ -594,7 +607,7 @@ bool World::load_scene_now(int build_index) {
 }
 
 bool World::load_scene_file_now(const std::string& path) {
-    pending_destroy_.clear();
+    flush_destroyed();
     unload_scene(*active_scene_);
     ++scene_changes_;
     active_scene_ = std::make_unique<Scene>();

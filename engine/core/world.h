@@ -62,6 +62,8 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+    // Frees every object without running hooks (shutting down)
+    void clear();
 
     // -- Objects ---------------------------------------------------------------------------------
     // Creates an active object in the active scene (or under `parent`, in the parent's scene)

@@ -79,26 +79,54 @@ void Scheduler::invoke_repeating(Behaviour& target, const std::string& method, f
 }
 
 void Scheduler::cancel_invoke(Behaviour& target, const std::string& method) {
-    for (auto& c : calls_) {
-        if (c.target_raw == &target && c.method == method) c.cancelled = true;
+    for (auto* list : {&calls_, &held_}) {
+        for (auto& c : *list) {
+            if (c.target_raw == &target && c.method == method) c.cancelled = true;
+        }
     }
 }
 
 void Scheduler::cancel_invoke(Behaviour& target) {
-    for (auto& c : calls_) {
-        if (c.target_raw == &target) c.cancelled = true;
+    for (auto* list : {&calls_, &held_}) {
+        for (auto& c : *list) {
+            if (c.target_raw == &target) c.cancelled = true;
+        }
     }
 }
 
 bool Scheduler::is_invoking(const Behaviour& target, const std::string& method) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.cancelled && c.target_raw == &target && c.method == method && c.target;
-    });
+    auto live = [&](const Call& c) { return !c.cancelled && c.target_raw == &target && c.method == method && c.target; };
+    return std::any_of(calls_.begin(), calls_.end(), live) || std::any_of(held_.begin(), held_.end(), live);
 }
 
 bool Scheduler::is_invoking(const Behaviour& target) const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return !c.cancelled && c.target_raw == &target && c.target; });
+    auto live = [&](const Call& c) { return !c.cancelled && c.target_raw == &target && c.target; };
+    return std::any_of(calls_.begin(), calls_.end(), live) || std::any_of(held_.begin(), held_.end(), live);
+}
+
+namespace {
+std::string failure_text(const RoutineState& s) {
+    std::string where = s.owner ? s.owner->object().path() : std::string("?");
+    try {
+        std::rethrow_exception(s.root.promise().error);
+    } catch (const std::exception& e) {
+        return "routine on '" + where + "' failed: " + e.what();
+    } catch (...) {
+        return "routine on '" + where + "' failed";
+    }
+}
+}  // namespace
+
+void Scheduler::resume(RoutineState& s) {
+    s.status = RoutineState::Status::Running;
+    ++busy_;
+    s.current.resume();
+    --busy_;
+    if (s.status != RoutineState::Status::Waiting) maybe_dead_ = true;
+    if (s.root.promise().error && s.status != RoutineState::Status::Cancelled) {
+        log::error(failure_text(s));
+        s.status = RoutineState::Status::Finished;
+    }
 }
 
 RoutineHandle Scheduler::start_routine(Behaviour& owner, Routine routine) {
@@ -118,19 +146,8 @@ RoutineHandle Scheduler::start_routine(Behaviour& owner, Routine routine) {
     RoutineState* s = state.get();
     routines_.push_back(std::move(state));
     RoutineHandle handle{s->id};
-    s->status = RoutineState::Status::Running;
-    s->current.resume();
-    if (s->root.promise().error) {
-        try {
-            std::rethrow_exception(s->root.promise().error);
-        } catch (const std::exception& e) {
-            log::error(std::string("routine on '") + owner.object().path() + "' failed: " + e.what());
-        } catch (...) {
-            log::error("routine on '" + owner.object().path() + "' failed");
-        }
-        s->status = RoutineState::Status::Finished;
-    }
-    if (!advancing_) reap();
+    resume(*s);
+    reap();
     return handle;
 }
 
@@ -138,7 +155,9 @@ bool Scheduler::start_routine(Behaviour& owner, const std::string& method) {
     const TypeDesc* t = owner.type();
     const MethodDesc* m = t ? t->method(method) : nullptr;
     if (!m) {
-        log::debug("'" + owner.type_name() + "' on '" + owner.object().path() + "' has no routine '" + method + "'");
+        std::string text = owner.type_name();
+        text.insert(0, 1, '\'');
+        log::debug(text + "' on '" + owner.object().path() + "' has no routine '" + method + "'");
         return false;
     }
     m->call(owner, {});
@@ -148,20 +167,21 @@ bool Scheduler::start_routine(Behaviour& owner, const std::string& method) {
 void Scheduler::cancel_state(RoutineState& s) {
     if (s.status == RoutineState::Status::Finished) return;
     s.status = RoutineState::Status::Cancelled;
+    maybe_dead_ = true;
 }
 
 void Scheduler::stop_routine(RoutineHandle handle) {
     for (auto& s : routines_) {
         if (s->id == handle.id) cancel_state(*s);
     }
-    if (!advancing_) reap();
+    reap();
 }
 
 void Scheduler::stop_all_routines(Behaviour& owner) {
     for (auto& s : routines_) {
         if (s->owner_raw == &owner) cancel_state(*s);
     }
-    if (!advancing_) reap();
+    reap();
 }
 
 int Scheduler::running_routines(const Behaviour& owner) const {
@@ -186,6 +206,8 @@ void Scheduler::on_component_destroyed(Component& c) {
 
 void Scheduler::reap() {
     // Frames are destroyed only here, never while one of them is running
+    if (busy_ > 0 || !maybe_dead_) return;
+    maybe_dead_ = false;
     std::vector<std::unique_ptr<RoutineState>> dead;
     for (auto& s : routines_) {
         if (s->status == RoutineState::Status::Finished || s->status == RoutineState::Status::Cancelled) {
@@ -199,28 +221,32 @@ void Scheduler::reap() {
 }
 
 void Scheduler::advance() {
-    advancing_ = true;
+    ++busy_;
     // Timed calls that fall due now, in due order; calls scheduled during this pass wait for a later frame
     double now_scaled = clock_.time();
     uint64_t last_seq = call_seq_;
-    std::vector<Call> repeat;
     while (!calls_.empty() && calls_.front().due <= now_scaled + 1e-9) {
         std::pop_heap(calls_.begin(), calls_.end(), later);
         Call c = std::move(calls_.back());
         calls_.pop_back();
-        if (c.cancelled || !c.target || c.seq > last_seq) {
-            if (!c.cancelled && c.target && c.seq > last_seq) repeat.push_back(std::move(c));
+        if (c.cancelled || !c.target) continue;
+        if (c.seq > last_seq) {
+            held_.push_back(std::move(c));
             continue;
         }
         if (c.rate > 0) {
+            // Held before the call, so a call that cancels its own repeat finds it
             Call next = c;
             next.due += c.rate;
             next.seq = ++call_seq_;
-            repeat.push_back(std::move(next));
+            held_.push_back(std::move(next));
         }
         call_method(*c.target, c.method);
     }
-    for (auto& c : repeat) push_call(std::move(c));
+    for (auto& c : held_) {
+        if (!c.cancelled) push_call(std::move(c));
+    }
+    held_.clear();
 
     // Routines due now; ones started during this pass first run their own waits on later frames
     size_t count = routines_.size();
@@ -229,23 +255,21 @@ void Scheduler::advance() {
         if (s->status != RoutineState::Status::Waiting) continue;
         if (!s->owner) {
             s->status = RoutineState::Status::Cancelled;
+            maybe_dead_ = true;
             continue;
         }
         if (clock_.frame_count() < s->earliest_frame || now(s->realtime) + 1e-9 < s->wake_at) continue;
-        s->status = RoutineState::Status::Running;
-        s->current.resume();
-        if (s->root.promise().error && s->status != RoutineState::Status::Cancelled) {
-            log::error("routine on '" + (s->owner ? s->owner->object().path() : std::string("?")) + "' failed");
-            s->status = RoutineState::Status::Finished;
-        }
+        resume(*s);
     }
-    advancing_ = false;
+    --busy_;
     reap();
 }
 
 void Scheduler::clear() {
     calls_.clear();
+    held_.clear();
     for (auto& s : routines_) s->status = RoutineState::Status::Cancelled;
+    maybe_dead_ = true;
     reap();
 }
 

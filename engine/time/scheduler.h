@@ -54,7 +54,7 @@ public:
     void stop_routine(RoutineHandle handle);
     void stop_all_routines(Behaviour& owner);
     int running_routines(const Behaviour& owner) const;
-    size_t pending_calls() const { return calls_.size(); }
+    size_t pending_calls() const { return calls_.size() + held_.size(); }
     size_t routine_count() const { return routines_.size(); }
 
     // Runs due timed calls, then due routines (frame step 4)
@@ -80,14 +80,22 @@ private:
     static bool later(const Call& a, const Call& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     void push_call(Call call);
     void cancel_state(RoutineState& s);
+    // Frees finished and cancelled routines, unless a routine is running right now (it may be the one)
     void reap();
+    void resume(RoutineState& s);
 
     Clock& clock_;
     std::vector<Call> calls_;  // a heap, earliest on top
+    // Calls set aside during advance() until it ends (repeats and calls made by the calls it runs);
+    // cancelling sees them too
+    std::vector<Call> held_;
     uint64_t call_seq_ = 0;
     std::vector<std::unique_ptr<RoutineState>> routines_;
     uint64_t routine_seq_ = 0;
-    bool advancing_ = false;
+    // Inside advance() or a routine's resumption: frames are not freed then
+    int busy_ = 0;
+    // Some routine may have finished or been cancelled since the last reap
+    bool maybe_dead_ = false;
 };
 
 Scheduler& scheduler();

@@ -1,0 +1,12 @@
+#pragma once
+#include <optional>
+
+#include "engine/runtime/engine.h"
+#include "engine/runtime/options.h"
+#include "engine/runtime/script.h"
+
+namespace th {
+// Runs at the fixed frame time until --frames/--seconds, or the script's end, or a quit request.
+// 0 on success, 3 when the script fails at run time.
+int run_headless(Engine& engine, const Options& options, const std::optional<Script>& script);
+}  // namespace th

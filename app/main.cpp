@@ -1,0 +1,91 @@
+// tidehaul: the game in a window, or headless for tests and bots.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/game_start.h"
+#include "app/headless.h"
+#include "engine/log/log.h"
+#include "engine/runtime/all_types.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/options.h"
+#include "engine/runtime/script.h"
+
+#ifndef TIDEHAUL_VERSION
+#define TIDEHAUL_VERSION "0"
+#endif
+
+namespace th {
+int run_desktop(Engine& engine, const Options& options);
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = th::parse_options(args, error);
+    if (!options) {
+        std::fprintf(stderr, "tidehaul: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->show_help) {
+        std::fputs(th::usage_text().c_str(), stdout);
+        return 0;
+    }
+    if (options->show_version) {
+        std::printf("tidehaul %s\n", TIDEHAUL_VERSION);
+        return 0;
+    }
+    if (!options->log_file.empty() && !th::log::open_file(options->log_file)) return 2;
+
+    std::optional<th::Script> script;
+    if (!options->script_file.empty()) {
+        script = th::load_script(options->script_file, error);
+        if (!script) {
+            std::fprintf(stderr, "tidehaul: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    std::string data = th::resolve_data_dir(*options, error);
+    if (data.empty()) {
+        std::fprintf(stderr, "tidehaul: %s\n", error.c_str());
+        return 2;
+    }
+
+    th::EngineConfig config;
+    config.content_dir = options->content_dir.empty() ? std::string(TIDEHAUL_CONTENT_DIR) : options->content_dir;
+    config.data_dir = data;
+    config.seed = options->seed;
+    config.offline = options->offline;
+
+    th::register_all_types(th::registry());
+    th::Engine engine(std::move(config));
+    engine.use_standard_build_list();
+    th::install_game(engine);
+
+    int code = 0;
+    if (options->headless) {
+        if (!th::start_first_scene(engine, *options, error)) {
+            std::fprintf(stderr, "tidehaul: %s\n", error.c_str());
+            return 2;
+        }
+        code = th::run_headless(engine, *options, script);
+    } else {
+        // Opens the window first, so a missing display fails before any scene loads
+        code = th::run_desktop(engine, *options);
+        if (code == 2) return code;
+    }
+
+    if (!options->state_out.empty()) {
+        std::ofstream out(options->state_out);
+        if (!out) {
+            std::fprintf(stderr, "tidehaul: cannot write '%s'\n", options->state_out.c_str());
+            return code ? code : 2;
+        }
+        out << engine.state_summary().dump(2) << "\n";
+    }
+    th::shutdown_game(engine);
+    return code;
+}

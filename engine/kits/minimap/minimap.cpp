@@ -1,0 +1,118 @@
+#include "engine/kits/minimap/minimap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+
+namespace th {
+namespace {
+// Creation order; icons join when attached and leave when destroyed
+std::vector<MapIcon*>& icon_list() {
+    static std::vector<MapIcon*> list;
+    return list;
+}
+}  // namespace
+
+MapIcon::MapIcon() = default;
+
+MapIcon::~MapIcon() { std::erase(icon_list(), this); }
+
+void MapIcon::on_attached() {
+    if (!world_) icon_list().push_back(this);
+    world_ = &object().world();
+}
+
+bool MapIcon::shown() const { return visible && is_active_and_enabled(); }
+
+std::vector<MapIcon*> MapIcon::all_in(const World& world) {
+    std::vector<MapIcon*> out;
+    for (MapIcon* i : icon_list()) {
+        if (i->world_ == &world) out.push_back(i);
+    }
+    return out;
+}
+
+void MapIcon::describe(TypeInfo<MapIcon>& t) {
+    t.field("visible", &MapIcon::visible);
+    t.field("color", &MapIcon::color);
+    t.field("sprite", &MapIcon::sprite);
+    t.field("size", &MapIcon::size);
+    t.field("clamp_to_edge", &MapIcon::clamp_to_edge);
+    t.method("set_visible", &MapIcon::set_visible);
+}
+
+void Minimap::set_target(Transform* t) {
+    target = Ref<Transform>(t);
+    if (t) {
+        last_centre_ = t->position();
+        last_heading_ = t->euler_angles().y;
+    }
+}
+
+Vec3 Minimap::centre() const {
+    if (target) last_centre_ = target->position();
+    return last_centre_;
+}
+
+float Minimap::heading() const {
+    if (!rotate_with_target) return 0.0f;
+    if (target) {
+        // Heading from the forward axis, so pitch and roll of the target don't flip it
+        Vec3 f = target->forward();
+        if (std::fabs(f.x) + std::fabs(f.z) > 1e-6f) last_heading_ = glm::degrees(std::atan2(f.x, f.z));
+    }
+    return last_heading_;
+}
+
+Vec2 Minimap::to_map(const Vec3& p) const {
+    Vec3 c = centre();
+    float half = 0.5f * world_size / (zoom > 0.0f ? zoom : 1.0f);
+    if (half <= 0.0f) half = 1.0f;
+    float dx = p.x - c.x;
+    float dz = p.z - c.z;
+    float h = glm::radians(heading());
+    if (h != 0.0f) {
+        // Into the target's frame: its forward becomes map up
+        float cs = std::cos(h);
+        float sn = std::sin(h);
+        float rx = dx * cs - dz * sn;
+        float rz = dx * sn + dz * cs;
+        dx = rx;
+        dz = rz;
+    }
+    return Vec2(dx / half, dz / half);
+}
+
+std::vector<MinimapEntry> Minimap::entries(bool include_hidden) const {
+    std::vector<MinimapEntry> out;
+    for (MapIcon* icon : MapIcon::all_in(world())) {
+        if (icon->destroyed()) continue;
+        MinimapEntry e;
+        e.icon = icon;
+        e.world_position = icon->transform().position();
+        e.map_position = to_map(e.world_position);
+        e.in_range = std::fabs(e.map_position.x) <= 1.0f && std::fabs(e.map_position.y) <= 1.0f;
+        if (!e.in_range && icon->clamp_to_edge) {
+            float m = std::max(std::fabs(e.map_position.x), std::fabs(e.map_position.y));
+            e.map_position /= m;
+        }
+        e.visible = icon->shown() && (e.in_range || icon->clamp_to_edge);
+        if (e.visible || include_hidden) out.push_back(e);
+    }
+    return out;
+}
+
+void Minimap::late_update() {
+    centre();
+    heading();
+}
+
+void Minimap::describe(TypeInfo<Minimap>& t) {
+    t.field("target", &Minimap::target);
+    t.field("world_size", &Minimap::world_size);
+    t.field("zoom", &Minimap::zoom);
+    t.field("rotate_with_target", &Minimap::rotate_with_target);
+}
+
+}  // namespace th

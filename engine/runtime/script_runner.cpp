@@ -1,0 +1,132 @@
+#include "engine/runtime/script_runner.h"
+
+#include <algorithm>
+
+#include "engine/runtime/engine.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
+
+namespace th {
+
+ScriptRunner::ScriptRunner(Engine& engine, Script script) : engine_(engine), script_(std::move(script)) {}
+
+double ScriptRunner::end_time() const {
+    double t = 0;
+    for (const auto& a : script_.actions) {
+        if (a.kind == ScriptAction::Kind::Wait) t += a.seconds;
+    }
+    return t;
+}
+
+SceneObject* ScriptRunner::resolve(const ScriptAction& a, std::string& error) {
+    std::string where = script_.file + ":" + std::to_string(a.line) + ": ";
+    if (auto mt = parse_method_target(a.target)) {
+        std::vector<Component*> found = engine_.ui().widgets_bound_to(mt->method, mt->arg);
+        if (found.empty()) {
+            error = where + "no active, clickable widget is bound to " + a.target;
+            return nullptr;
+        }
+        // One widget object may carry several matching bindings
+        std::vector<SceneObject*> objects;
+        for (Component* c : found) {
+            if (std::find(objects.begin(), objects.end(), &c->object()) == objects.end()) objects.push_back(&c->object());
+        }
+        if (objects.size() > 1) {
+            error = where + a.target + " is ambiguous; candidates:";
+            for (SceneObject* o : objects) error += " '" + o->path() + "'";
+            return nullptr;
+        }
+        return objects.front();
+    }
+    SceneObject* o = engine_.world().find(a.target);
+    if (!o) error = where + "no active object named '" + a.target + "'";
+    return o;
+}
+
+bool ScriptRunner::run(const ScriptAction& a, std::string& error) {
+    Input& in = engine_.input();
+    switch (a.kind) {
+    case ScriptAction::Kind::Wait: clock_ += a.seconds; return true;
+    case ScriptAction::Kind::Key:
+        in.key_event(a.key, true);
+        pending_releases_.push_back({0, 0, true, a.key});
+        return true;
+    case ScriptAction::Kind::KeyDown: in.key_event(a.key, true); return true;
+    case ScriptAction::Kind::KeyUp: in.key_event(a.key, false); return true;
+    case ScriptAction::Kind::Tap: {
+        SceneObject* o = resolve(a, error);
+        if (!o) return false;
+        Vec2 p = engine_.ui().screen_center(*o);
+        int id = next_pointer_++;
+        in.pointer_event(id, p, true);
+        pending_releases_.push_back({id, 0, false, a.target});
+        held_.push_back({"\x01tap", id, p.x, p.y});
+        return true;
+    }
+    case ScriptAction::Kind::Press: {
+        SceneObject* o = resolve(a, error);
+        if (!o) return false;
+        Vec2 p = engine_.ui().screen_center(*o);
+        int id = next_pointer_++;
+        in.pointer_event(id, p, true);
+        held_.push_back({a.target, id, p.x, p.y});
+        return true;
+    }
+    case ScriptAction::Kind::Release: {
+        auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.target == a.target; });
+        if (it == held_.end()) {
+            error = script_.file + ":" + std::to_string(a.line) + ": release of '" + a.target + "' which is not pressed";
+            return false;
+        }
+        in.pointer_event(it->pointer, Vec2(it->x, it->y), false);
+        held_.erase(it);
+        return true;
+    }
+    case ScriptAction::Kind::Slider: {
+        SceneObject* o = resolve(a, error);
+        if (!o) return false;
+        Slider* s = o->get_component<Slider>();
+        if (!s) s = o->get_component_in_children<Slider>();
+        if (!s) {
+            error = script_.file + ":" + std::to_string(a.line) + ": '" + o->path() + "' has no slider";
+            return false;
+        }
+        if (!engine_.ui().drag_slider(*s, a.value)) {
+            error = script_.file + ":" + std::to_string(a.line) + ": slider '" + o->path() + "' is covered or hidden";
+            return false;
+        }
+        return true;
+    }
+    }
+    return true;
+}
+
+bool ScriptRunner::feed(std::string& error) {
+    Input& in = engine_.input();
+    // Releases of taps and keys pressed on the previous frame
+    for (const Release& r : pending_releases_) {
+        if (r.key) {
+            in.key_event(r.name, false);
+        } else {
+            auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointer == r.pointer; });
+            if (it != held_.end()) {
+                in.pointer_event(r.pointer, Vec2(it->x, it->y), false);
+                held_.erase(it);
+            }
+        }
+    }
+    pending_releases_.clear();
+    double now = engine_.clock().unscaled_time();
+    while (next_ < script_.actions.size() && clock_ <= now + 1e-6) {
+        const ScriptAction& a = script_.actions[next_++];
+        if (!run(a, error)) return false;
+        // Keep each frame to one press per target: a tap's release lands on the next frame
+        if (a.kind != ScriptAction::Kind::Wait && a.kind != ScriptAction::Kind::KeyDown &&
+            a.kind != ScriptAction::Kind::KeyUp && !pending_releases_.empty()) {
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace th

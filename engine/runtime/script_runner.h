@@ -1,0 +1,49 @@
+#pragma once
+// Plays an input script through the same paths a finger or a keyboard would take: taps become pointer
+// presses and releases at the widget's centre, routed by the UI like real ones.
+#include <string>
+
+#include "engine/runtime/script.h"
+
+namespace th {
+
+class Engine;
+class SceneObject;
+
+class ScriptRunner {
+public:
+    ScriptRunner(Engine& engine, Script script);
+
+    // Feeds the actions due at the engine's unscaled time into its input, before the frame runs.
+    // False on a failure (target missing or ambiguous); `error` says which line and why.
+    bool feed(std::string& error);
+    bool finished() const { return next_ >= script_.actions.size() && pending_releases_.empty(); }
+    // Unscaled time at which the script's last action happens
+    double end_time() const;
+
+private:
+    bool run(const ScriptAction& a, std::string& error);
+    SceneObject* resolve(const ScriptAction& a, std::string& error);
+    int pointer_for(const std::string& target);
+
+    Engine& engine_;
+    Script script_;
+    size_t next_ = 0;
+    double clock_ = 0.0;  // script time: the sum of waits so far
+    struct Release {
+        int pointer;
+        double at_frame;
+        bool key;
+        std::string name;
+    };
+    std::vector<Release> pending_releases_;
+    struct Held {
+        std::string target;
+        int pointer;
+        float x, y;
+    };
+    std::vector<Held> held_;
+    int next_pointer_ = 1;
+};
+
+}  // namespace th

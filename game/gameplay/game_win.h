@@ -1,0 +1,71 @@
+#pragma once
+// The finish behaviour of a player vehicle. Entering a goal volume (tag "MissionCollider") runs the level's
+// finish row once: the vehicle freezes, the controls and the HUD go, and either the outcome follows after a
+// delay, or a fade to black and back rearranges the scene (vehicles hidden, moved or swapped, the camera handed
+// over) before a closing step. Some rows end only a stage: the player drives on with another vehicle.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/time/routine.h"
+
+namespace th {
+
+template <class T> class TypeInfo;
+
+class GameWin : public Behaviour {
+public:
+    float tranparancy = 0.0f;        // run-time: alpha while fading out
+    float tranparancy1 = 1.0f;       // run-time: alpha while fading in
+    ObjectRef fadeImg;               // full-screen image whose alpha is faded
+    std::vector<ObjectRef> controls; // driving widgets 0..3; 3 carries the throttle slider
+    ObjectRef map;                   // the minimap panel
+    ObjectRef timer;                 // carries the countdown's tick audio source
+    ObjectRef man;                   // carries the kit's camera-configuration behaviour
+    ObjectRef carcamer;              // the follow camera
+    ObjectRef bar;                   // no use
+    ObjectRef liftcontrol;           // the lift control panel
+    std::vector<ObjectRef> stops;    // per-level props and vehicles 0..16; 9 is the vehicle taken over
+    std::vector<ObjectRef> anima;    // no use
+    std::vector<ObjectRef> chart;    // minimap icons 0..7
+    std::vector<ObjectRef> camers;   // 0 carries the follow camera; 1 is hidden while a finish runs
+
+    void awake() override;
+    void on_trigger_enter(Collider& other) override;
+
+    void hide();
+    void unhide1();
+    void hide1();
+    void wait();
+    void wait2();
+    Routine fadeOut();
+    Routine fadeIn();
+    void animation();
+
+    // Latches (for tests): each finish row runs once per scene load
+    bool latch(int n) const;
+
+    static void describe(TypeInfo<GameWin>& t);
+
+private:
+    void run_row(int row, SceneObject& volume);
+    void freeze();
+    void freeze_truck();
+    void finish_point(SceneObject& volume);
+    void finish_line();
+    void fade_sequence();
+    void move_away();
+    void take_over(const Vec3& at, float yaw);
+    void dark_screen();
+    void bright_screen();
+    void set_alpha(float alpha);
+    void set_throttle_neutral();
+
+    bool check = false;
+    bool check1 = false;
+    bool check2 = false;
+    bool check3 = false;
+    bool check4 = false;
+};
+
+} // namespace th

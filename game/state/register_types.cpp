@@ -1,0 +1,20 @@
+#include "game/state/register_types.h"
+
+#include "engine/core/registry.h"
+
+#include "game/state/dont_destroy.h"
+#include "game/state/lock_in_apps.h"
+#include "game/state/prefs1.h"
+#include "game/state/sounds_manager.h"
+
+namespace th {
+
+void register_state_types(TypeRegistry& registry) {
+    if (registry.find("SoundsManager")) return;
+    registry.add<SoundsManager>("SoundsManager");
+    registry.add<DontDestroy>("DontDestroy");
+    registry.add<LockInApps>("LockInApps");
+    registry.add<prefs1>("prefs1");
+}
+
+} // namespace th

@@ -1,0 +1,86 @@
+#include "engine/runtime/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/registry.h"
+#include "engine/log/log.h"
+#include "engine/runtime/all_types.h"
+#include "engine/runtime/engine.h"
+
+namespace th {
+namespace {
+
+class RuntimeProbe : public Behaviour {
+public:
+    std::vector<int> hits;
+    void hit(int n) { hits.push_back(n); }
+    static void describe(TypeInfo<RuntimeProbe>& t) { t.method("hit", &RuntimeProbe::hit); }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        register_engine_types(registry());
+        if (!registry().find("RuntimeProbe")) registry().add<RuntimeProbe>("RuntimeProbe");
+        EngineConfig config;
+        config.prefs = make_memory_store();
+        engine = std::make_unique<Engine>(std::move(config));
+        ASSERT_TRUE(engine->world().load_scene_file_now(std::string(TIDEHAUL_TEST_FIXTURES) + "/buttons.json"));
+        probe = engine->world().find("Probe")->get_component<RuntimeProbe>();
+    }
+
+    // Runs the script to its end; returns the runner's error ("" when it went through)
+    std::string play(const std::string& text) {
+        std::string error;
+        auto script = parse_script(text, "s.txt", error);
+        if (!script) return error;
+        ScriptRunner runner(*engine, *script);
+        for (int i = 0; i < 600 && !runner.finished(); ++i) {
+            engine->input().begin_frame();
+            if (!runner.feed(error)) return error;
+            engine->frame(1.0f / 60.0f);
+        }
+        engine->input().begin_frame();
+        engine->frame(1.0f / 60.0f);
+        return "";
+    }
+
+    std::unique_ptr<Engine> engine;
+    RuntimeProbe* probe = nullptr;
+};
+
+TEST_F(ScriptRunnerTest, TapsReachButtonsByNameAndByBinding) {
+    EXPECT_EQ(play("tap Play\nwait 0.1\ntap @hit(1)\n"), "");
+    EXPECT_EQ(probe->hits, (std::vector<int>{1, 1}));
+}
+
+TEST_F(ScriptRunnerTest, AmbiguousBindingListsTheCandidates) {
+    std::string error = play("tap @hit(2)\n");
+    EXPECT_NE(error.find("s.txt:1: @hit(2) is ambiguous"), std::string::npos) << error;
+    EXPECT_NE(error.find("'UI/Level2'"), std::string::npos) << error;
+    EXPECT_NE(error.find("'UI/Level3'"), std::string::npos) << error;
+    EXPECT_TRUE(probe->hits.empty());
+}
+
+TEST_F(ScriptRunnerTest, AButtonBehindADialogIsNotReached) {
+    Transform* dialog = engine->world().find("UI")->transform().find("Dialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->object().set_active(true);
+    EXPECT_EQ(play("tap Play\n"), "");
+    EXPECT_TRUE(probe->hits.empty());
+}
+
+TEST_F(ScriptRunnerTest, WaitsPassWhileTheGameIsPaused) {
+    engine->clock().set_time_scale(0.0f);
+    EXPECT_EQ(play("wait 1\ntap Play\n"), "");
+    EXPECT_EQ(probe->hits, (std::vector<int>{1}));
+    EXPECT_FLOAT_EQ(engine->clock().time(), 0.0f);
+}
+
+TEST_F(ScriptRunnerTest, MissingTargetIsAnError) {
+    std::string error = play("wait 0.1\ntap Nowhere\n");
+    EXPECT_EQ(error, "s.txt:2: no active object named 'Nowhere'");
+}
+
+}  // namespace
+}  // namespace th
