@@ -1,16 +1,18 @@
 // The desktop loop: a window, real time, sound, and the keyboard shortcuts.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/game_start.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/platform/sdl/desktop_platform.h"
+#include "engine/runtime/script_runner.h"
 #include "engine/ui/ui_system.h"
 
 namespace th {
 
-int run_desktop(Engine& engine, const Options& options) {
+int run_desktop(Engine& engine, const Options& options, const std::optional<Script>& script) {
     DesktopPlatform platform;
     WindowOptions window;
     window.width = options.window_width;
@@ -45,6 +47,9 @@ int run_desktop(Engine& engine, const Options& options) {
         return 2;
     }
 
+    // A script plays in the window as it would headless, on real time (or the fixed screenshot rate)
+    std::optional<ScriptRunner> runner;
+    if (script) runner.emplace(engine, *script);
     long long frames = options.frames ? *options.frames : -1;
     if (options.seconds) frames = static_cast<long long>(*options.seconds * 60.0f);
     if (shooting && frames < 0) frames = 30;
@@ -53,6 +58,13 @@ int run_desktop(Engine& engine, const Options& options) {
     for (long long i = 0; frames < 0 || i < frames; ++i) {
         engine.input().begin_frame();
         if (!platform.pump(engine.input()) || engine.device().quit_requested()) break;
+        if (runner) {
+            std::string script_error;
+            if (!runner->feed(script_error)) {
+                std::fprintf(stderr, "tidehaul: %s\n", script_error.c_str());
+                return 3;
+            }
+        }
         // Screenshot runs step at a fixed rate so the picture doesn't depend on how fast the machine is
         float dt = shooting ? 1.0f / 60.0f : platform.frame_time();
         engine.frame(dt);

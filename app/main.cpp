@@ -18,7 +18,7 @@
 #endif
 
 namespace th {
-int run_desktop(Engine& engine, const Options& options);
+int run_desktop(Engine& engine, const Options& options, const std::optional<Script>& script);
 }
 
 int main(int argc, char** argv) {
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         code = th::run_headless(engine, *options, script);
     } else {
         // Opens the window first, so a missing display fails before any scene loads
-        code = th::run_desktop(engine, *options);
+        code = th::run_desktop(engine, *options, script);
         if (code == 2) return code;
     }
 

@@ -9,7 +9,9 @@ namespace th {
 
 // -- Values -------------------------------------------------------------------------------------------------
 
-bool JsonRef::as_bool() const { return doc_ && doc_->nodes_[index_].kind == Kind::Bool && doc_->nodes_[index_].flag; }
+bool JsonRef::as_bool() const {
+    return doc_ && doc_->nodes_[index_].kind == Kind::Bool && doc_->nodes_[index_].flag;
+}
 
 JsonRef JsonRef::find(std::string_view key) const {
     JsonRef found;
@@ -32,12 +34,14 @@ nlohmann::json JsonRef::to_json() const {
     case Kind::Array: {
         nlohmann::json a = nlohmann::json::array();
         a.get_ref<nlohmann::json::array_t&>().reserve(size());
-        for (JsonRef e : elements()) a.push_back(e.to_json());
+        for (JsonRef e : elements())
+            a.push_back(e.to_json());
         return a;
     }
     case Kind::Object: {
         nlohmann::json o = nlohmann::json::object();
-        for (auto it = members().begin(); it != members().end(); ++it) o[std::string(it.key())] = it.value().to_json();
+        for (auto it = members().begin(); it != members().end(); ++it)
+            o[std::string(it.key())] = it.value().to_json();
         return o;
     }
     }
@@ -49,12 +53,13 @@ nlohmann::json JsonRef::to_json() const {
 namespace {
 
 // Character classes for the parser's inner loops
-constexpr uint8_t kSpace = 1;  // whitespace between tokens
-constexpr uint8_t kPlain = 2;  // a string byte that needs no attention (not '"', '\\', a control or non-ASCII)
+constexpr uint8_t kSpace = 1; // whitespace between tokens
+constexpr uint8_t kPlain = 2; // a string byte that needs no attention (not '"', '\\', a control or non-ASCII)
 
 constexpr std::array<uint8_t, 256> make_classes() {
     std::array<uint8_t, 256> t{};
-    for (int c = 0x20; c < 0x80; ++c) t[static_cast<size_t>(c)] = kPlain;
+    for (int c = 0x20; c < 0x80; ++c)
+        t[static_cast<size_t>(c)] = kPlain;
     t['"'] = 0;
     t['\\'] = 0;
     t[' '] |= kSpace;
@@ -65,18 +70,19 @@ constexpr std::array<uint8_t, 256> make_classes() {
 }
 constexpr std::array<uint8_t, 256> kClasses = make_classes();
 
-inline uint8_t char_class(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+inline uint8_t char_class(char c) {
+    return kClasses[static_cast<unsigned char>(c)];
+}
 
 // Powers of ten a double holds exactly
 constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-}  // namespace
+} // namespace
 
 class JsonDoc::Parser {
 public:
-    explicit Parser(JsonDoc& doc)
-        : doc_(doc), begin_(doc.text_.data()), p_(begin_), end_(begin_ + doc.text_.size()) {}
+    explicit Parser(JsonDoc& doc) : doc_(doc), begin_(doc.text_.data()), p_(begin_), end_(begin_ + doc.text_.size()) {}
 
     bool run(std::string& why) {
         // A UTF-8 byte order mark carries no meaning
@@ -119,7 +125,8 @@ private:
     // The text is a std::string, so *end_ is a readable '\0' whose class is empty: the inner loops stop there
     // without a separate end test
     void skip_ws() {
-        while (char_class(*p_) & kSpace) ++p_;
+        while (char_class(*p_) & kSpace)
+            ++p_;
     }
 
     uint32_t push(Kind kind) {
@@ -280,11 +287,12 @@ private:
     }
 
     bool string_value() {
-        ++p_;  // the opening quote
+        ++p_; // the opening quote
         const char* start = p_;
         // Fast path: no escapes, the string is a view into the text
         while (p_ < end_) {
-            while (char_class(*p_) & kPlain) ++p_;
+            while (char_class(*p_) & kPlain)
+                ++p_;
             if (p_ == end_) break;
             unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
@@ -382,7 +390,8 @@ private:
             ++p_;
             if (is_digit(*p_)) return fail("invalid number: leading zero");
         } else if (is_digit(*p_)) {
-            for (; is_digit(*p_); ++p_, ++digits) mantissa = mantissa * 10 + static_cast<uint64_t>(*p_ - '0');
+            for (; is_digit(*p_); ++p_, ++digits)
+                mantissa = mantissa * 10 + static_cast<uint64_t>(*p_ - '0');
         } else {
             return fail("invalid number");
         }
@@ -391,7 +400,8 @@ private:
             integer = false;
             ++p_;
             if (!is_digit(*p_)) return fail("invalid number: digits expected after '.'");
-            for (; is_digit(*p_); ++p_, ++digits, --scale) mantissa = mantissa * 10 + static_cast<uint64_t>(*p_ - '0');
+            for (; is_digit(*p_); ++p_, ++digits, --scale)
+                mantissa = mantissa * 10 + static_cast<uint64_t>(*p_ - '0');
         }
         bool negative_exponent = false;
         if (*p_ == 'e' || *p_ == 'E') {
@@ -488,4 +498,4 @@ bool JsonDoc::parse(std::string text, std::string& why) {
     return true;
 }
 
-}  // namespace th
+} // namespace th

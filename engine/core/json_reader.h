@@ -40,7 +40,7 @@ public:
     bool is_object() const { return kind() == Kind::Object; }
 
     bool as_bool() const;
-    double as_double() const;  // any number
+    double as_double() const; // any number
     std::string_view as_string() const;
     // Elements of an array, members of an object
     uint32_t size() const;
@@ -94,7 +94,7 @@ private:
     friend class JsonRef;
     struct Node {
         JsonRef::Kind kind;
-        bool flag = false;  // a bool's value
+        bool flag = false; // a bool's value
         // Containers: index one past the last descendant. Strings: length
         uint32_t extent = 0;
         union {
@@ -107,13 +107,15 @@ private:
     class Parser;
 
     std::string text_;
-    std::string decoded_;  // strings with escapes, written once; never reallocated after parsing starts
+    std::string decoded_; // strings with escapes, written once; never reallocated after parsing starts
     std::vector<Node> nodes_;
 };
 
 // -- Inline accessors (the loader calls these for every value) ---------------------------------------------
 
-inline JsonRef::Kind JsonRef::kind() const { return doc_ ? doc_->nodes_[index_].kind : Kind::Null; }
+inline JsonRef::Kind JsonRef::kind() const {
+    return doc_ ? doc_->nodes_[index_].kind : Kind::Null;
+}
 
 inline double JsonRef::as_double() const {
     if (!doc_) return 0.0;
@@ -146,7 +148,9 @@ inline JsonRef::Iterator& JsonRef::Iterator::operator++() {
     return *this;
 }
 
-inline JsonRef JsonRef::Iterator::value() const { return JsonRef(doc_, member_ ? index_ + 1 : index_); }
+inline JsonRef JsonRef::Iterator::value() const {
+    return JsonRef(doc_, member_ ? index_ + 1 : index_);
+}
 
 inline std::string_view JsonRef::Iterator::key() const {
     if (!member_) return {};
@@ -167,4 +171,4 @@ inline JsonRef::Range JsonRef::members() const {
     return r;
 }
 
-}  // namespace th
+} // namespace th

@@ -283,7 +283,9 @@ private:
             return nullptr;
         }
         for (auto it = doc.members().begin(); it != doc.members().end(); ++it) {
-            if (it.key() != "objects") fault(rel + ": unknown top-level key '" + str(it.key()) + "' in an included file");
+            if (it.key() != "objects") {
+                fault(rel + ": unknown top-level key '" + str(it.key()) + "' in an included file");
+            }
         }
         SceneObject* last = nullptr;
         for (JsonRef o : objects.elements()) {

@@ -124,8 +124,12 @@ void index_erase(std::unordered_map<std::string, std::vector<SceneObject*>>& map
                  SceneObject* o) {
     auto it = map.find(key);
     if (it == map.end()) return;
-    std::erase(it->second, o);
-    if (it->second.empty()) map.erase(it);
+    // Each object is listed once. Searched from the back: removals mostly take the newest objects (effects,
+    // projectiles, and scene unloads, which go newest first), so little of the list moves
+    auto& list = it->second;
+    auto found = std::find(list.rbegin(), list.rend(), o);
+    if (found != list.rend()) list.erase(std::next(found).base());
+    if (list.empty()) map.erase(it);
 }
 }  // namespace
 
@@ -444,6 +448,9 @@ void World::destroy_now(SceneObject* root) {
         SceneObject* o = *it;
         unregister_object(o);
         o->transform_->detach_from_parent();
+        // A hook may have parented an object under this one after the subtree was gathered: it stays, as a root
+        for (Transform* c : o->transform_->children_) c->parent_ = nullptr;
+        o->transform_->children_.clear();
         auto& list = o->scene_->objects_;
         // Search from the back: short-lived objects (projectiles, effects) are the recent ones
         auto found = std::find_if(list.rbegin(), list.rend(), [o](const auto& p) { return p.get() == o; });
@@ -554,8 +561,11 @@ std::shared_ptr<AsyncLoad> World::load_scene_async(int build_index) {
 }
 
 void World::unload_scene(Scene& scene) {
-    for (SceneObject* root : scene.roots()) {
-        if (root->in_world_) destroy_now(root);
+    // Newest first, the reverse of creation, which also keeps every removal near the end of the lists
+    std::vector<SceneObject*> roots = scene.roots();
+    std::vector<ObjectRef> refs(roots.rbegin(), roots.rend());
+    for (auto& root : refs) {
+        if (root && root->in_world_) destroy_now(root.get());
     }
     // Anything left (objects whose parent sat in another scene)
     while (!scene.objects_.empty()) destroy_now(scene.objects_.back().get());

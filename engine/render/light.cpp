@@ -5,7 +5,7 @@
 namespace th {
 
 void Light::describe(TypeInfo<Light>& t) {
-    t.field("type", &Light::type)
+    t.field("light_type", &Light::type)
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)

@@ -32,11 +32,11 @@ public:
     Material& operator=(const Material& other) = default;
 
     std::string name;
-    Color color{1, 1, 1, 1};  // "_Color"
-    TextureRef main_texture;  // "_MainTex"; null draws as white
-    Vec2 main_texture_offset{0, 0};
-    Vec2 main_texture_scale{1, 1};
-    // Made at run time by code: never written back to content
+    Color color{1, 1, 1, 1};         // "_Color"; default white
+    TextureRef main_texture;         // "_MainTex"; default none (draws as white)
+    Vec2 main_texture_offset{0, 0};  // in texture widths; default [0, 0]
+    Vec2 main_texture_scale{1, 1};   // repeats across the mesh; default [1, 1]
+    // Made at run time by code: never written back to content; default false
     bool hidden = false;
 
     const std::string& shader_name() const { return shader_name_; }

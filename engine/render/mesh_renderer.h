@@ -26,7 +26,7 @@ public:
     const std::vector<MaterialRef>& materials();
     void set_materials(std::vector<MaterialRef> materials) { set_shared_materials(std::move(materials)); }
 
-    // Accepted from scene files for completeness; shadows are not drawn
+    // Accepted from scene files for completeness; shadows are not drawn (defaults true)
     bool cast_shadows = true;
     bool receive_shadows = true;
 
@@ -43,7 +43,7 @@ protected:
 // Skinned meshes draw like plain ones here (no bones); the mesh is its own field or the object's MeshFilter
 class SkinnedMeshRenderer : public MeshRenderer {
 public:
-    std::string mesh_name;  // primitive or model name; empty: the MeshFilter's mesh
+    std::string mesh_name;  // scene field "mesh": primitive or model name; default empty (the MeshFilter's mesh)
     std::shared_ptr<const MeshData> mesh() const override;
     static void describe(TypeInfo<SkinnedMeshRenderer>& t);
 

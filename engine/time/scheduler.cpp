@@ -95,7 +95,9 @@ void Scheduler::cancel_invoke(Behaviour& target) {
 }
 
 bool Scheduler::is_invoking(const Behaviour& target, const std::string& method) const {
-    auto live = [&](const Call& c) { return !c.cancelled && c.target_raw == &target && c.method == method && c.target; };
+    auto live = [&](const Call& c) {
+        return !c.cancelled && c.target_raw == &target && c.method == method && c.target;
+    };
     return std::any_of(calls_.begin(), calls_.end(), live) || std::any_of(held_.begin(), held_.end(), live);
 }
 

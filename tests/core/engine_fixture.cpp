@@ -108,4 +108,4 @@ Probe* add_probe(World& world, const std::string& name, Transform* parent) {
     return o->add_component<Probe>();
 }
 
-}  // namespace th::test
+} // namespace th::test

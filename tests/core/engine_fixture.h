@@ -2,12 +2,12 @@
 // Test harness for the object model and the scheduler: a World, a Clock and a Scheduler wired together and
 // installed as the current ones, a frame runner that calls them in the engine loop's order, and a probe
 // behaviour that writes every hook it receives as "hook:ObjectName" into a shared log.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/core_types.h"
 #include "engine/core/registry.h"
@@ -58,7 +58,8 @@ struct HookLog {
     }
     int count(const std::string& entry) const {
         int n = 0;
-        for (const auto& e : entries) n += e == entry;
+        for (const auto& e : entries)
+            n += e == entry;
         return n;
     }
     void clear() { entries.clear(); }
@@ -166,4 +167,4 @@ public:
 // An object with a probe, for tests that build their world in code
 Probe* add_probe(World& world, const std::string& name, Transform* parent = nullptr);
 
-}  // namespace th::test
+} // namespace th::test

@@ -1,10 +1,11 @@
 // Finding by name and by tag sees active objects only; finding a child by name sees every child.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/camera.h"
+
 #include "tests/core/engine_fixture.h"
 
 namespace th::test {
@@ -51,16 +52,14 @@ TEST_F(Find, ByNameAndTagSkipInactiveAndRemovedObjects) {
         SceneObject* by_tag;
     };
     const Case cases[] = {
-        {"Ship", ship_, nullptr},     // the first of two is inactive itself
-        {"Crane", nullptr, nullptr},  // active itself, but under an inactive parent
-        {"Dock", nullptr, nullptr},   // inactive itself
-        {"Wreck", nullptr, nullptr},  // removal pending until the end of the frame
-        {"Enemy", nullptr, ship_},    // a tag, not a name
-        {"Tool", nullptr, nullptr},   // the only tagged object is under an inactive parent
-        {"Marker", nullptr, buoy1_},  // two tagged: the first in creation order
-        {"Buoy", buoy1_, nullptr},
-        {"Untagged", nullptr, fleet_},
-        {"", nullptr, nullptr},
+        {"Ship", ship_, nullptr},    // the first of two is inactive itself
+        {"Crane", nullptr, nullptr}, // active itself, but under an inactive parent
+        {"Dock", nullptr, nullptr},  // inactive itself
+        {"Wreck", nullptr, nullptr}, // removal pending until the end of the frame
+        {"Enemy", nullptr, ship_},   // a tag, not a name
+        {"Tool", nullptr, nullptr},  // the only tagged object is under an inactive parent
+        {"Marker", nullptr, buoy1_}, // two tagged: the first in creation order
+        {"Buoy", buoy1_, nullptr},   {"Untagged", nullptr, fleet_}, {"", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -133,5 +132,5 @@ TEST_F(Find, MainCameraIsTheFirstActiveEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(w.main_camera(), off->get_component<Camera>());
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -1,9 +1,9 @@
 // Copying a template: every component and field value, references inside the subtree remapped onto the copy,
 // references outside left alone, hooks in two passes.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/core/engine_fixture.h"
 
@@ -102,8 +102,8 @@ TEST_F(Instantiate, CopiesFieldsFlagsAndPose) {
 TEST_F(Instantiate, CopyRunsEveryCreationThenEveryEnableAndStartsNextFrame) {
     engine_.world.instantiate(ship_->object());
     // The gun's first probe is disabled: it wakes but is not enabled
-    EXPECT_EQ(hook_log().entries, (std::vector<std::string>{"awake:Ship", "awake:Gun", "awake:Gun", "on_enable:Ship",
-                                                            "on_enable:Gun"}));
+    EXPECT_EQ(hook_log().entries,
+              (std::vector<std::string>{"awake:Ship", "awake:Gun", "awake:Gun", "on_enable:Ship", "on_enable:Gun"}));
     hook_log().clear();
     engine_.frame();
     EXPECT_EQ(hook_log().count("start:Ship"), 1);
@@ -139,5 +139,5 @@ TEST_F(Instantiate, TemplateFromASceneFileCopiesWithItsReferences) {
     EXPECT_EQ(p->count, 3);
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

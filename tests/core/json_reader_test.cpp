@@ -1,10 +1,10 @@
 // The scene files' JSON reader gives the same values as the general JSON library, refuses what it refuses,
 // and names the place of a fault.
-#include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/json_reader.h"
 
@@ -33,20 +33,92 @@ void expect_same_as_library(const std::string& text) {
 
 TEST(JsonReader, AgreesWithTheLibraryOnATableOfInputs) {
     const char* inputs[] = {
-        "{}", "[]", "null", "true", "false", "0", "-0", "7", "-7", "1.5", "-0.25", "1e3", "1E+3", "2.5e-3",
-        "123456789012345678", "1234567890123456789", "18446744073709551615", "18446744073709551616",
-        "-9223372036854775808", "-9223372036854775809", "99999999999999999999", "0.1", "0.30000000000000004",
-        "9007199254740993", "1.7976931348623157e308", "5e-324", "123.456e-7", "0.000001", "1e22", "1e23",
-        "\"\"", "\"plain\"", "\"tab\\tnew\\nline\"", "\"quote \\\" slash \\\\ \\/\"", "\"\\u00e9\\u4e2d\"",
-        "\"\\ud83d\\ude00\"", "\"caf\xc3\xa9\"", "\"\xe2\x82\xac\"", "\"\xf0\x9f\x98\x80\"", "\"\\b\\f\\r\"",
-        "{\"a\": 1, \"b\": [true, false, null], \"c\": {\"d\": \"e\"}}", "[1, [2, [3, [4]]]]",
-        " \n\t\r{ \"a\" : [ 1 , 2 ] } \n", "\xEF\xBB\xBF{\"bom\": 1}", "{\"dup\": 1, \"dup\": 2}",
+        "{}",
+        "[]",
+        "null",
+        "true",
+        "false",
+        "0",
+        "-0",
+        "7",
+        "-7",
+        "1.5",
+        "-0.25",
+        "1e3",
+        "1E+3",
+        "2.5e-3",
+        "123456789012345678",
+        "1234567890123456789",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "99999999999999999999",
+        "0.1",
+        "0.30000000000000004",
+        "9007199254740993",
+        "1.7976931348623157e308",
+        "5e-324",
+        "123.456e-7",
+        "0.000001",
+        "1e22",
+        "1e23",
+        "\"\"",
+        "\"plain\"",
+        "\"tab\\tnew\\nline\"",
+        "\"quote \\\" slash \\\\ \\/\"",
+        "\"\\u00e9\\u4e2d\"",
+        "\"\\ud83d\\ude00\"",
+        "\"caf\xc3\xa9\"",
+        "\"\xe2\x82\xac\"",
+        "\"\xf0\x9f\x98\x80\"",
+        "\"\\b\\f\\r\"",
+        "{\"a\": 1, \"b\": [true, false, null], \"c\": {\"d\": \"e\"}}",
+        "[1, [2, [3, [4]]]]",
+        " \n\t\r{ \"a\" : [ 1 , 2 ] } \n",
+        "\xEF\xBB\xBF{\"bom\": 1}",
+        "{\"dup\": 1, \"dup\": 2}",
         // Refused by both
-        "", " ", "{", "[", "]", "{]", "[1,]", "{\"a\":1,}", "[1 2]", "{\"a\" 1}", "{a: 1}", "'x'", "01", "-",
-        "1.", ".5", "1e", "1e+", "+1", "tru", "nul", "[true false]", "\"unterminated", "\"bad \\x escape\"",
-        "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"ctrl \x01\"", "\"\xc3\"",
-        "\"\xc0\xaf\"", "\"\xed\xa0\x80\"", "\"\xf5\x80\x80\x80\"", "\"\xff\"", "[1] x", "{} {}", "// c\n{}",
-        "[1e400]", "NaN", "Infinity",
+        "",
+        " ",
+        "{",
+        "[",
+        "]",
+        "{]",
+        "[1,]",
+        "{\"a\":1,}",
+        "[1 2]",
+        "{\"a\" 1}",
+        "{a: 1}",
+        "'x'",
+        "01",
+        "-",
+        "1.",
+        ".5",
+        "1e",
+        "1e+",
+        "+1",
+        "tru",
+        "nul",
+        "[true false]",
+        "\"unterminated",
+        "\"bad \\x escape\"",
+        "\"\\u12\"",
+        "\"\\ud800\"",
+        "\"\\udc00\"",
+        "\"\\ud800\\u0041\"",
+        "\"ctrl \x01\"",
+        "\"\xc3\"",
+        "\"\xc0\xaf\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf5\x80\x80\x80\"",
+        "\"\xff\"",
+        "[1] x",
+        "{} {}",
+        "// c\n{}",
+        "[1e400]",
+        "NaN",
+        "Infinity",
     };
     for (const char* in : inputs) {
         expect_same_as_library(in);
@@ -108,7 +180,9 @@ TEST(JsonReader, FaultsNameLineAndColumn) {
 }
 
 TEST(JsonReader, NestingIsLimited) {
-    auto nested = [](int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); };
+    auto nested = [](int depth) {
+        return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+    };
     JsonDoc doc;
     std::string why;
     EXPECT_TRUE(doc.parse(nested(JsonDoc::kMaxDepth), why)) << why;
@@ -148,5 +222,5 @@ TEST(JsonReader, WalksMembersInFileOrderAndFindsTheLastOfARepeatedKey) {
     EXPECT_EQ(n, 0);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

@@ -1,8 +1,8 @@
 // Hook order at scene load, within a frame, and when objects and behaviours change state.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/core/engine_fixture.h"
 
@@ -35,17 +35,22 @@ protected:
 
 TEST_F(Lifecycle, LoadRunsEveryCreationThenEveryEnableThenStartsOnTheFirstFrame) {
     // A creation hook (a singleton registering itself) precedes every other object's enable hook
-    Entries expected_load = {"awake:A",     "awake:B",     "awake:C",
-                             "awake:Off",   "on_enable:A", "on_enable:B",
-                             "on_enable:C", "on_scene_loaded(LoadOrder):A", "on_scene_loaded(LoadOrder):B",
+    Entries expected_load = {"awake:A",
+                             "awake:B",
+                             "awake:C",
+                             "awake:Off",
+                             "on_enable:A",
+                             "on_enable:B",
+                             "on_enable:C",
+                             "on_scene_loaded(LoadOrder):A",
+                             "on_scene_loaded(LoadOrder):B",
                              "on_scene_loaded(LoadOrder):C"};
     EXPECT_EQ(log_.entries, expected_load);
 
     log_.clear();
     engine_.frame();
-    Entries first_frame = {"start:A",  "start:B",       "start:C",       "update:A",
-                           "update:B", "update:C",      "late_update:A", "late_update:B",
-                           "late_update:C"};
+    Entries first_frame = {"start:A",  "start:B",       "start:C",       "update:A",     "update:B",
+                           "update:C", "late_update:A", "late_update:B", "late_update:C"};
     EXPECT_EQ(log_.entries, first_frame);
 }
 
@@ -121,8 +126,8 @@ TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrameAndRunsDisableThenDestroy) {
     // Removal asked for during an update: the rest of the frame still sees the object
     log_.actions["update:A"] = [&] { engine_.world.destroy(&b->object()); };
     engine_.frame();
-    Entries expected = {"update:A",      "update:B",      "update:C",      "late_update:A", "late_update:B",
-                        "late_update:C", "on_disable:B",  "on_disable:C",  "on_destroy:B",  "on_destroy:C"};
+    Entries expected = {"update:A",      "update:B",     "update:C",     "late_update:A", "late_update:B",
+                        "late_update:C", "on_disable:B", "on_disable:C", "on_destroy:B",  "on_destroy:C"};
     EXPECT_EQ(log_.only({"update", "late_update", "on_disable", "on_destroy"}), expected);
     EXPECT_EQ(engine_.world.find("B"), nullptr);
     EXPECT_EQ(engine_.world.find("C"), nullptr);
@@ -189,5 +194,5 @@ TEST_F(Lifecycle, RemovedComponentStopsAtOnceAndGoesAtTheEndOfTheFrame) {
     EXPECT_NE(engine_.world.find("A"), nullptr);
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

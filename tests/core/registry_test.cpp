@@ -1,9 +1,9 @@
 // Methods by name (send_message, call_method) and the field codecs that scene files go through.
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/core/engine_fixture.h"
 
@@ -111,7 +111,7 @@ TEST(MethodArgs, ParsedFromJsonByKind) {
 struct CodecCase {
     const char* field;
     const char* json;
-    const char* why;  // empty: reads fine
+    const char* why; // empty: reads fine
 };
 
 TEST(FieldCodecs, ReadOrExplainWhyNot) {
@@ -189,5 +189,5 @@ TEST(FieldCodecs, ValuesLandInTheField) {
     EXPECT_EQ(desc->field("targets")->label, "list of ref");
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

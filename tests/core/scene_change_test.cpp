@@ -1,9 +1,9 @@
 // Checked references, persistent objects and scene changes (by index, by name, in the background).
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/core/engine_fixture.h"
 
@@ -167,6 +167,17 @@ TEST_F(SceneChange, BackgroundLoadWaitsForPermissionToActivate) {
     EXPECT_EQ(engine_.world.active_scene().name(), "Second");
 }
 
+TEST_F(SceneChange, HooksThatRearrangeTheDyingSceneAreSafe) {
+    // While the scene goes, one object's disable hook moves another root under itself
+    hook_log().actions["on_disable:Local"] = [&] { keeper_->transform().set_parent(&local_->transform()); };
+    ObjectRef keeper(keeper_);
+    ASSERT_TRUE(engine_.world.load_scene_now(1));
+    EXPECT_FALSE(keeper);
+    EXPECT_EQ(hook_log().count("on_destroy:Keeper"), 1);
+    EXPECT_EQ(hook_log().count("on_destroy:Local"), 1);
+    engine_.frame();
+}
+
 TEST_F(SceneChange, PendingRemovalsAndTimedCallsDoNotOutliveAnImmediateLoad) {
     Probe* local = local_->get_component<Probe>();
     engine_.world.destroy(keeper_);
@@ -179,5 +190,5 @@ TEST_F(SceneChange, PendingRemovalsAndTimedCallsDoNotOutliveAnImmediateLoad) {
     EXPECT_EQ(hook_log().count("ping:Local"), 0);
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -1,10 +1,10 @@
 // The JSON scene loader: values land in their fields, references resolve (paths, ids, prefab-local names),
 // prefabs take overrides, includes nest; every fault is one line naming file, object and field; hostile files
 // never crash it.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/core/engine_fixture.h"
 
@@ -117,52 +117,74 @@ TEST_F(SceneFile, EachFaultIsOneLineNamingFileObjectAndField) {
         return R"({"objects": [{"name": "A", "components": [)" + components + "]}, {\"name\": \"B\"}]}";
     };
     const Case cases[] = {
-        {"unknown component type", one(R"({"type": "Frobnicator"})"),
+        {"unknown component type",
+         one(R"({"type": "Frobnicator"})"),
          {"case.json: object 'A': Frobnicator: unknown component type"}},
-        {"unknown field", one(R"({"type": "Probe", "speedd": 2})"), {"case.json: object 'A': Probe.speedd: unknown field"}},
-        {"wrong value type", one(R"({"type": "Probe", "speed": "fast"})"),
+        {"unknown field",
+         one(R"({"type": "Probe", "speedd": 2})"),
+         {"case.json: object 'A': Probe.speedd: unknown field"}},
+        {"wrong value type",
+         one(R"({"type": "Probe", "speed": "fast"})"),
          {"case.json: object 'A': Probe.speed: expected number, got string \"fast\""}},
-        {"dangling reference", one(R"({"type": "Probe", "target": "Nowhere/Thing"})"),
+        {"dangling reference",
+         one(R"({"type": "Probe", "target": "Nowhere/Thing"})"),
          {"case.json: object 'A': Probe.target: dangling reference 'Nowhere/Thing'"}},
-        {"dangling id", one(R"({"type": "Probe", "target": "#nobody"})"),
+        {"dangling id",
+         one(R"({"type": "Probe", "target": "#nobody"})"),
          {"case.json: object 'A': Probe.target: dangling reference '#nobody'"}},
-        {"reference to an object without the component", one(R"({"type": "Probe", "peer": "B"})"),
+        {"reference to an object without the component",
+         one(R"({"type": "Probe", "peer": "B"})"),
          {"case.json: object 'A': Probe.peer: reference 'B': object 'B' has no Probe"}},
-        {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+        {"duplicate id",
+         R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
          {"case.json: object 'B': id: duplicate id 'x' (also on 'A')"}},
-        {"several faults in one component", one(R"({"type": "Probe", "count": 1.5, "flag": "no", "nope": 1})"),
+        {"several faults in one component",
+         one(R"({"type": "Probe", "count": 1.5, "flag": "no", "nope": 1})"),
          {"case.json: object 'A': Probe.count: expected int, got number 1.5",
           "case.json: object 'A': Probe.flag: expected bool, got string \"no\"",
           "case.json: object 'A': Probe.nope: unknown field"}},
-        {"fault in a child", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
+        {"fault in a child",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
                 {"type": "Probe", "offset": [1, 2]}]}]}]})",
          {"case.json: object 'A/B': Probe.offset: expected list of 3 numbers, got list of 2"}},
-        {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", {"case.json: object 'A': unknown key 'colour'"}},
-        {"wrong object key type", R"({"objects": [{"name": "A", "active": "yes", "position": 3}]})",
+        {"unknown object key",
+         R"({"objects": [{"name": "A", "colour": 1}]})",
+         {"case.json: object 'A': unknown key 'colour'"}},
+        {"wrong object key type",
+         R"({"objects": [{"name": "A", "active": "yes", "position": 3}]})",
          {"case.json: object 'A': active: expected bool, got string \"yes\"",
           "case.json: object 'A': position: expected list of 3 numbers, got number 3"}},
-        {"enabled on a plain component", one(R"({"type": "Transform", "enabled": true})"),
+        {"enabled on a plain component",
+         one(R"({"type": "Transform", "enabled": true})"),
          {"case.json: object 'A': Transform.enabled: only a behaviour can be enabled or disabled"}},
-        {"component without a type", one("3"),
+        {"component without a type",
+         one("3"),
          {"case.json: object 'A': components[0]: expected an object with a string 'type', got number 3"}},
-        {"huge integer", one(R"({"type": "Probe", "count": 99999999999999999999})"),
+        {"huge integer",
+         one(R"({"type": "Probe", "count": 99999999999999999999})"),
          {"case.json: object 'A': Probe.count: expected int, got number 1e+20 (out of range)"}},
         {"scene name not a string", R"({"scene": 3})", {"case.json: scene: expected string, got number 3"}},
         {"objects not a list", R"({"objects": {}})", {"case.json: objects: expected list, got object"}},
         {"unknown top-level key", R"({"objets": []})", {"case.json: unknown top-level key 'objets'"}},
-        {"missing include", R"({"objects": [{"include": "levels/none.json"}]})",
+        {"missing include",
+         R"({"objects": [{"include": "levels/none.json"}]})",
          {"case.json: include: cannot read 'levels/none.json'"}},
-        {"include loop", R"({"objects": [{"include": "levels/loop_a.json"}]})",
+        {"include loop",
+         R"({"objects": [{"include": "levels/loop_a.json"}]})",
          {"levels/loop_b.json: include: loop: 'levels/loop_a.json' is already being read"}},
-        {"missing prefab", R"({"objects": [{"prefab": "prefabs/none.json", "name": "P"}]})",
+        {"missing prefab",
+         R"({"objects": [{"prefab": "prefabs/none.json", "name": "P"}]})",
          {"case.json: object 'P': prefab: cannot read 'prefabs/none.json'"}},
-        {"override of a missing child", R"({"objects": [{"prefab": "prefabs/ring.json",
+        {"override of a missing child",
+         R"({"objects": [{"prefab": "prefabs/ring.json",
                 "overrides": {"Nope": {"active": false}}}]})",
          {"case.json: object 'Ring': overrides: no child 'Nope'"}},
-        {"override of a missing component", R"({"objects": [{"prefab": "prefabs/ring.json",
+        {"override of a missing component",
+         R"({"objects": [{"prefab": "prefabs/ring.json",
                 "overrides": {"": {"Mute.value": 1}}}]})",
          {"case.json: object 'Ring': overrides: no component 'Mute'"}},
-        {"override of a field with a wrong type", R"({"objects": [{"prefab": "prefabs/ring.json", "name": "R",
+        {"override of a field with a wrong type",
+         R"({"objects": [{"prefab": "prefabs/ring.json", "name": "R",
                 "overrides": {"Glow": {"Probe.count": "x"}}}]})",
          {"case.json: object 'R/Glow': Probe.count: expected int, got string \"x\""}},
     };
@@ -199,9 +221,11 @@ TEST_F(SceneFile, InvalidJsonSaysWhere) {
 std::string nest(const std::string& open, const std::string& inner, const std::string& close, int depth) {
     std::string s;
     s.reserve((open.size() + close.size()) * static_cast<size_t>(depth) + inner.size());
-    for (int i = 0; i < depth; ++i) s += open;
+    for (int i = 0; i < depth; ++i)
+        s += open;
     s += inner;
-    for (int i = 0; i < depth; ++i) s += close;
+    for (int i = 0; i < depth; ++i)
+        s += close;
     return s;
 }
 
@@ -232,11 +256,11 @@ TEST_F(SceneFile, DeepNestingGivesOneFaultAndNoCrash) {
 }
 
 TEST_F(SceneFile, WrongTypesEverywhereNeverCrash) {
-    const char* values[] = {"null", "true", "0", "-1", "2.5", "1e300", "-1e300", "\"\"", "\"#x\"", "[]", "[1, 2, 3]",
-                            "[\"a\", null]", "{}", "{\"type\": \"Probe\"}"};
-    const char* object_keys[] = {"name",       "tag",      "layer",    "active",   "position", "rotation", "scale",
-                                 "id",         "components", "children", "prefab", "include", "overrides"};
-    const char* fields[] = {"target", "peer", "anchor", "targets", "count", "speed",
+    const char* values[] = {"null", "true",   "0",  "-1",        "2.5",           "1e300", "-1e300",
+                            "\"\"", "\"#x\"", "[]", "[1, 2, 3]", "[\"a\", null]", "{}",    "{\"type\": \"Probe\"}"};
+    const char* object_keys[] = {"name", "tag",        "layer",    "active", "position", "rotation", "scale",
+                                 "id",   "components", "children", "prefab", "include",  "overrides"};
+    const char* fields[] = {"target", "peer",  "anchor", "targets", "count",  "speed",
                             "flag",   "label", "offset", "tint",    "enabled"};
     int loads = 0;
     for (const char* v : values) {
@@ -260,5 +284,5 @@ TEST_F(SceneFile, WrongTypesEverywhereNeverCrash) {
     engine_.frame();
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -1,10 +1,11 @@
 // Euler angles read back in [0, 360) (the game compares headings), and poses through a parent.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/random.h"
+
 #include "tests/core/engine_fixture.h"
 
 namespace th::test {
@@ -16,7 +17,10 @@ float quat_distance(const Quat& a, const Quat& b) {
 }
 
 std::string str(const Vec3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::string s = "(";
+    s.append(std::to_string(v.x)).append(", ").append(std::to_string(v.y)).append(", ");
+    s.append(std::to_string(v.z)).append(")");
+    return s;
 }
 
 // Angles equal on the circle, so 359.9999 matches 0
@@ -130,5 +134,5 @@ TEST(TransformPose, LookAtTurnsForwardTowardsTheTarget) {
     EXPECT_LT(quat_distance(o->transform().rotation(), q), 1e-6f);
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -1,8 +1,8 @@
 // Frame time, time scale and the fixed physics step.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
@@ -33,12 +33,9 @@ TEST(Clock, FixedStepsKeepPaceWithScaledTime) {
         int expected_steps;
     };
     const Case cases[] = {
-        {0.03f, 1.0f / 60.0f, 60, 1.0f, 33},  // the game's step at 60 fps: 1 s holds 33 whole steps
-        {0.03f, 1.0f / 60.0f, 180, 1.0f, 100},
-        {0.02f, 1.0f / 60.0f, 60, 1.0f, 50},
-        {0.03f, 1.0f / 30.0f, 30, 1.0f, 33},
-        {0.03f, 1.0f / 60.0f, 60, 0.5f, 16},
-        {0.03f, 1.0f / 60.0f, 600, 0.0f, 0},   // paused: no physics at all
+        {0.03f, 1.0f / 60.0f, 60, 1.0f, 33}, // the game's step at 60 fps: 1 s holds 33 whole steps
+        {0.03f, 1.0f / 60.0f, 180, 1.0f, 100}, {0.02f, 1.0f / 60.0f, 60, 1.0f, 50}, {0.03f, 1.0f / 30.0f, 30, 1.0f, 33},
+        {0.03f, 1.0f / 60.0f, 60, 0.5f, 16},   {0.03f, 1.0f / 60.0f, 600, 0.0f, 0}, // paused: no physics at all
         {0.03f, 1.0f / 60.0f, 60, 2.0f, 66},
     };
     for (const Case& c : cases) {
@@ -102,5 +99,5 @@ TEST(Clock, BadValuesAreRefusedWithAWarning) {
     EXPECT_EQ(clock.unscaled_time(), 0.0f);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

@@ -1,10 +1,10 @@
 // Timed calls and routines on scaled time: standing still at time scale 0, what survives deactivation and
 // removal, several calls of one name, repeats, nesting, starting by name.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/core/engine_fixture.h"
 
@@ -28,7 +28,7 @@ struct FrameCounter {
 class Worker : public Behaviour {
 public:
     int ticks = 0;
-    int stop_after = 0;  // tick_until cancels itself after this many ticks
+    int stop_after = 0; // tick_until cancels itself after this many ticks
 
     void record(const std::string& what) { hook_log().record(what + ":" + object().name()); }
 
@@ -292,8 +292,8 @@ TEST_F(Scheduling, NestedRoutinesRunInOrderAndStopTogether) {
     engine_.scheduler.start_routine(*worker_, worker_->parent());
     EXPECT_EQ(log_.entries, (Entries{"parent.begin:W", "first.begin:W"}));
     run(0.15f);
-    EXPECT_EQ(log_.entries, (Entries{"parent.begin:W", "first.begin:W", "first.end:W", "parent.middle:W",
-                                     "second.begin:W"}));
+    EXPECT_EQ(log_.entries,
+              (Entries{"parent.begin:W", "first.begin:W", "first.end:W", "parent.middle:W", "second.begin:W"}));
     // Parent and child frames are both alive while the child waits; stopping frees both
     EXPECT_EQ(FrameCounter::live(), frames_at_start_ + 2);
     engine_.scheduler.stop_all_routines(*worker_);
@@ -372,5 +372,5 @@ TEST_F(Scheduling, FailingRoutineIsLoggedAndDropped) {
     EXPECT_EQ(capture.lines()[0].text, "routine on 'W' failed: boom");
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -39,6 +39,17 @@ std::vector<KeyShortcut> default_shortcuts() {
     };
 }
 
+bool FpsMeter::tick(float seconds, float& fps) {
+    ++frames_;
+    elapsed_ += std::max(seconds, 0.0f);
+    // Sixty sixtieths add up to a hair under 1 in floats
+    if (elapsed_ < 0.9999f) return false;
+    fps = static_cast<float>(frames_) / elapsed_;
+    frames_ = 0;
+    elapsed_ = 0.0f;
+    return true;
+}
+
 DesktopPlatform::DesktopPlatform() : shortcuts_(default_shortcuts()) {
 #ifdef TIDEHAUL_HAS_UI
     // Widgets are found by object name in the running world, where the UI lays them out
@@ -151,6 +162,10 @@ bool DesktopPlatform::pump(Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         events_.handle(e, input);
+#ifdef TIDEHAUL_HAS_UI
+        // Typed characters go to the focused input field
+        if (e.type == SDL_TEXTINPUT) ui().type_text(e.text.text);
+#endif
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !e.key.repeat) {
             std::string name = key_name(e.key.keysym.sym);
             if (!name.empty()) handle_shortcut(name, e.type == SDL_KEYDOWN, input);

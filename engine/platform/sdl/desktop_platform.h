@@ -55,6 +55,17 @@ struct KeyShortcut {
 // Arrows and WASD press the steering and the pedals; Space fires
 std::vector<KeyShortcut> default_shortcuts();
 
+// Frames per second over whole seconds, for `--fps`
+class FpsMeter {
+public:
+    // Adds one frame of `seconds`; true once a second has filled, with its rate in `fps`
+    bool tick(float seconds, float& fps);
+
+private:
+    int frames_ = 0;
+    float elapsed_ = 0.0f;
+};
+
 class DesktopPlatform {
 public:
     DesktopPlatform();

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/resources.h"
 #include "engine/render/shader.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/render/water_surface.h"
 #include "engine/time/clock.h"
 
@@ -50,6 +51,8 @@ GlesRenderer::~GlesRenderer() {
 }
 
 bool GlesRenderer::init(std::string& error) {
+    // Pure CPU work with no shared state: the first UI frame then finds it done (or waits for the rest)
+    atlas_ready_ = std::async(std::launch::async, [] { SpriteAtlas::ui(); });
     glGenVertexArrays(1, &empty_vao_);
     std::map<std::string, gl::Program*> by_key;
     for (const Shader* s : Shader::all()) {
@@ -91,11 +94,11 @@ bool GlesRenderer::init(std::string& error) {
     standard_ = program("Standard");
     sky_ = program("Sky");
     water_ = program("Water");
-    ui_program_ = program("UI/Default");
-    copy_ = program("Hidden/BlitCopy");
-    particles_ = program("Particles/Additive");
+    ui_program_ = program("UI");
+    copy_ = program("Copy");
+    particles_ = program("Particles");
     if (!standard_ || !ui_program_ || !copy_) {
-        error = "the basic shaders (Standard, UI/Default, Hidden/BlitCopy) are missing or do not compile";
+        error = "the basic shaders (Standard, UI, Copy) are missing or do not compile";
         for (const auto& e : shader_errors_) error += "; " + e;
         return false;
     }
@@ -253,6 +256,7 @@ void GlesRenderer::draw_camera(Camera& cam, const gl::RenderTarget& target, Vec4
     view.view_projection = view.projection * view.view;
     view.eye = cam.transform().position();
     view.orthographic = cam.orthographic;
+    view.pixels_high = vp.w;
     // Orthographic (UI-like) cameras see no fog
     view.fog = !cam.orthographic;
     view.sky = cam.clear_flags == Camera::Skybox && sky_;
@@ -323,7 +327,7 @@ void GlesRenderer::apply_frame_uniforms(gl::Program& p, const View& view) {
 void GlesRenderer::apply_material(gl::Program& p, const Material* m, int& unit) {
     if (!m) m = &default_material();
     p.set("_Color", rgba(m->color));
-    p.set("_MainTex_ST", Vec4(m->main_texture_scale, m->main_texture_offset));
+    p.set("_MainTex_transform", Vec4(m->main_texture_scale, m->main_texture_offset));
     GLuint main = m->main_texture ? textures_.get(m->main_texture) : 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, main ? main : white_texture());
@@ -338,7 +342,7 @@ void GlesRenderer::apply_material(gl::Program& p, const Material* m, int& unit) 
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_2D, id ? id : white_texture());
         p.set(loc, unit);
-        p.set(slot.property + "_ST", Vec4(slot.scale, slot.offset));
+        p.set(slot.property + "_transform", Vec4(slot.scale, slot.offset));
         ++unit;
     }
     glActiveTexture(GL_TEXTURE0);
@@ -353,9 +357,17 @@ void GlesRenderer::draw_world(const View& view) {
         float distance;
     };
     std::vector<Item> opaque, blended;
+    // Half the viewport's height in pixels per unit of size at unit depth
+    float pixel_scale = view.projection[1][1] * view.pixels_high * 0.5f;
     for (const MeshDraw& d : scene_.meshes) {
         if (d.radius < view.min_radius) continue;
         if (!sphere_visible(view.view_projection, d.centre, d.radius)) {
+            ++stats_.meshes_culled;
+            continue;
+        }
+        // Far away and smaller than a pixel: its vertices would cost more than the dot it makes
+        float depth = view.orthographic ? 1.0f : (view.view * Vec4(d.centre, 1.0f)).z;
+        if (depth > d.radius && d.radius * pixel_scale / depth < 0.75f) {
             ++stats_.meshes_culled;
             continue;
         }

@@ -4,6 +4,7 @@
 // view; the sky; lit meshes with their materials; water; particles; then the UI of cameras that draw it.
 // Cameras with image effects draw into a separate image that the effects redraw into the frame. The frame
 // image is then copied to the window (letterboxed) or read back for screenshots.
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,6 +84,7 @@ public:
         bool sky = false;  // the sky fills what geometry leaves
         bool water = true;
         float min_radius = 0.0f;  // smaller meshes are skipped (world units)
+        float pixels_high = 720.0f;  // viewport height, for the size of things on screen
     };
 
 private:
@@ -139,6 +141,8 @@ private:
     const Minimap* minimap_owner_ = nullptr;  // the minimap whose view is in minimap_
     int minimap_age_ = 1000;
     std::vector<std::string> reported_sprites_;
+    // The UI atlas is drawn on another thread while the window and the scene get ready
+    std::future<void> atlas_ready_;
     std::vector<float> particle_data_;
     Stats stats_;
     int frame_index_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/gles3/gpu_cache.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace th::gl {
@@ -109,7 +110,31 @@ GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
     bool nearest = texture->filter == Texture::Filter::Nearest;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     if (texture->mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Smaller levels are averaged here: the driver's own mipmap generation costs a shader compile on
+        // software renderers (over 100 ms the first time)
+        std::vector<uint8_t> level = texture->pixels;
+        int w = texture->width, h = texture->height;
+        for (int l = 1; w > 1 || h > 1; ++l) {
+            int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+            std::vector<uint8_t> next(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+            for (int y = 0; y < nh; ++y) {
+                for (int x = 0; x < nw; ++x) {
+                    int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+                    int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+                    for (int c = 0; c < 4; ++c) {
+                        auto px = [&](int xx, int yy) {
+                            return static_cast<int>(level[(static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)) * 4 + static_cast<size_t>(c)]);
+                        };
+                        next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+                            static_cast<uint8_t>((px(x0, y0) + px(x1, y0) + px(x0, y1) + px(x1, y1) + 2) / 4);
+                    }
+                }
+            }
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+            level.swap(next);
+            w = nw;
+            h = nh;
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);

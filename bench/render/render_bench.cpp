@@ -1,0 +1,134 @@
+// Drawing speed of the GLES3 renderer at 1280x720: a busy harbour view (about 250 props, the sea, the sky,
+// smoke, the HUD and the minimap) and the cold start from opening the window to the first drawn frame.
+// Run under Mesa's software renderer as CI does:
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/render/bench_engine_render
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/camera.h"
+#include "engine/core/core_types.h"
+#include "engine/core/mesh.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene_file.h"
+#include "engine/kits/kit_types.h"
+#include "engine/log/log.h"
+#include "engine/platform/sdl/desktop_platform.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_types.h"
+#include "engine/time/clock.h"
+#include "engine/ui/ui_types.h"
+
+namespace th {
+namespace {
+
+void register_types() {
+    register_core_types(registry());
+    register_render_types(registry());
+    register_ui_types(registry());
+    register_kit_types(registry());
+}
+
+// As the game opens it: a shown window drawn into directly
+bool open(DesktopPlatform& platform, benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions options;
+    options.allow_offscreen = true;
+    options.vsync = false;
+    std::string error;
+    if (!platform.open(options, error)) {
+        state.SkipWithError(("no GL window: " + error).c_str());
+        return false;
+    }
+    return true;
+}
+
+// The HUD fixture plus a harbour of props spread over 400 m around the camera's view
+void build_busy_scene(World& world) {
+    load_scene_file(world, std::string(TIDEHAUL_SOURCE_DIR) + "/tests/render/fixtures/hud_scene.json", TIDEHAUL_CONTENT_DIR);
+    const char* props[] = {"vessel", "enemy_ship", "jetski", "truck", "container", "crate", "barrel", "buoy",
+                           "palm", "house", "dock", "rock", "lighthouse", "ring", "gate", "car"};
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto shared = std::make_shared<Material>();
+    for (int i = 0; i < 250; ++i) {
+        SceneObject* o = world.create_object("Prop" + std::to_string(i));
+        o->add_component<MeshFilter>()->mesh = props[i % 16];
+        o->add_component<MeshRenderer>()->set_shared_material(shared);
+        float x = (next() - 0.5f) * 400.0f, z = next() * 400.0f - 60.0f;
+        o->transform().set_position({x, 0.2f, z});
+        o->transform().set_euler_angles({0, next() * 360.0f, 0});
+    }
+    world.find("Main Camera")->transform().set_position({0, 14, -30});
+    world.find("Main Camera")->transform().set_euler_angles({12, 0, 0});
+}
+
+void BM_BusyHarbourFrame(benchmark::State& state) {
+    log::set_stderr_enabled(false);
+    register_types();
+    DesktopPlatform platform;
+    if (!open(platform, state)) return;
+    World world;
+    set_current_world(&world);
+    Clock clock;
+    set_clock(&clock);
+    build_busy_scene(world);
+    auto step = [&] {
+        clock.begin_frame(1.0f / 60.0f);
+        world.run_starts();
+        world.run_updates();
+        world.run_late_updates();
+        world.end_frame(clock.time());
+        platform.render(world);
+        platform.present();
+        // Software renderers queue work; only a finished frame counts
+        platform.renderer().finish();
+    };
+    // Shader variants and GPU copies are made on the first frames
+    for (int i = 0; i < 5; ++i) step();
+    for (auto _ : state) step();
+    const auto& s = platform.renderer().stats();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["meshes"] = s.meshes_drawn;
+    state.counters["draws"] = s.draw_calls;
+    state.counters["culled"] = s.meshes_culled;
+    set_current_world(nullptr);
+    set_clock(nullptr);
+}
+BENCHMARK(BM_BusyHarbourFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Window, GL context, shaders, font, scene load and the first finished frame
+void BM_ColdStartToFirstFrame(benchmark::State& state) {
+    log::set_stderr_enabled(false);
+    register_types();
+    for (auto _ : state) {
+        DesktopPlatform platform;
+        if (!open(platform, state)) return;
+        World world;
+        set_current_world(&world);
+        Clock clock;
+        set_clock(&clock);
+        load_scene_file(world, std::string(TIDEHAUL_SOURCE_DIR) + "/tests/render/fixtures/hud_scene.json", TIDEHAUL_CONTENT_DIR);
+        clock.begin_frame(1.0f / 60.0f);
+        world.run_starts();
+        platform.render(world);
+        platform.present();
+        platform.renderer().finish();
+        set_current_world(nullptr);
+        set_clock(nullptr);
+    }
+}
+// One iteration: later ones in the same process would find the atlas and the models already made
+BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+}  // namespace th
+
+BENCHMARK_MAIN();
