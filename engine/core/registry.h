@@ -312,7 +312,7 @@ struct FieldCodec<std::vector<T>> {
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<T>::read(j[i], out[i], ctx, why)) {
-                why = "[" + std::to_string(i) + "]: " + why;
+                why.insert(0, "[" + std::to_string(i) + "]: ");
                 return false;
             }
         }
