@@ -1,0 +1,88 @@
+// Smoke test of the real window: the game draws the main menu and a level into PNGs that are not blank.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    size_t distinct(int x0, int y0, int x1, int y1) const {
+        std::set<unsigned> colours;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = &rgb[static_cast<size_t>((y * w + x) * 3)];
+                colours.insert(static_cast<unsigned>(p[0]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[2]);
+            }
+        }
+        return colours.size();
+    }
+};
+
+bool load(const fs::path& file, Picture& out) {
+    int n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &out.w, &out.h, &n, 3);
+    if (!data) return false;
+    out.rgb.assign(data, data + static_cast<size_t>(out.w * out.h * 3));
+    stbi_image_free(data);
+    return true;
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have_xvfb() && !std::getenv("DISPLAY")) GTEST_SKIP() << "skipped: no display and no xvfb-run";
+        dir = fs::temp_directory_path() /
+              ("tidehaul-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The executable path and these arguments are fixed in this file
+    int shoot(const std::string& args, const fs::path& png) {
+        std::string prefix = have_xvfb() ? "xvfb-run -a -s \"-screen 0 1280x720x24\" " : "";
+        std::string cmd = prefix + TIDEHAUL_EXE + std::string(" ") + args + " --screenshot " + png.string() +
+                          " --data-dir " + dir.string() + " >" + (dir / "out.txt").string() + " 2>&1";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path dir;
+};
+
+TEST_F(ScreenshotTest, MainMenuIsDrawn) {
+    fs::path png = dir / "menu.png";
+    ASSERT_EQ(shoot("--frames 20", png), 0);
+    Picture p;
+    ASSERT_TRUE(load(png, p));
+    EXPECT_EQ(p.w, 1280);
+    EXPECT_EQ(p.h, 720);
+    EXPECT_GT(p.distinct(0, 0, p.w, p.h), 500u);
+}
+
+TEST_F(ScreenshotTest, LevelShowsTheWorldAndTheHud) {
+    fs::path png = dir / "level.png";
+    ASSERT_EQ(shoot("--level 2 --frames 60", png), 0);
+    Picture p;
+    ASSERT_TRUE(load(png, p));
+    EXPECT_GT(p.distinct(0, 0, p.w, p.h), 500u);
+    // The countdown sits top centre; the pause button top right
+    EXPECT_GT(p.distinct(540, 10, 740, 80), 20u);
+    EXPECT_GT(p.distinct(1160, 20, 1260, 100), 5u);
+}
+
+}  // namespace
