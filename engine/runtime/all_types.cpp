@@ -1,5 +1,6 @@
 #include "engine/runtime/all_types.h"
 
+#include "engine/ads/ads_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/core_types.h"
 #include "engine/kits/kit_types.h"
@@ -17,6 +18,7 @@ void register_engine_types(TypeRegistry& r) {
     register_tween_types(r);
     register_ui_types(r);
     register_audio_types(r);
+    register_ads_types(r);
     register_physics_types(r);
     register_render_types(r);
     register_kit_types(r);

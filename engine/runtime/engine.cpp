@@ -1,5 +1,7 @@
 #include "engine/runtime/engine.h"
 
+#include "engine/ads/ads_sdk.h"
+#include "engine/ads/house_ads_provider.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_file.h"
@@ -54,9 +56,13 @@ Engine::Engine(EngineConfig config)
     world_.add_listener(&scheduler_);
     world_.add_listener(tweens_.get());
     install_json_scene_loader(world_, content_dir_);
+    ads_ = std::make_unique<HouseAdsProvider>();
+    set_ads_sdk(ads_.get());
 }
 
 Engine::~Engine() {
+    set_ads_sdk(nullptr);
+    ads_.reset();
     // Objects go first, while every service they talk to still exists
     world_.remove_listener(&scheduler_);
     world_.remove_listener(tweens_.get());
@@ -103,8 +109,9 @@ void Engine::frame(float real_dt) {
     // 3. Starts, then updates
     world_.run_starts();
     world_.run_updates();
-    // 4. Timed calls and routines
+    // 4. Timed calls and routines; adverts load on unscaled time, so they go on while the game is frozen
     scheduler_.advance();
+    ads_->update(clock_.unscaled_delta_time());
     // 5. Tweens
     tweens_->advance(clock_.delta_time());
     // 6. Late updates, removals, scene change

@@ -6,7 +6,7 @@
 //     1. input: platform events are already in th::input(); ui.route() fires widget bindings
 //     2. fixed steps while due: fixed_update of behaviours, physics step, contact notifications
 //     3. starts of behaviours that became active, then update of every active behaviour
-//     4. scheduler: due timed calls and routine resumptions (scaled time)
+//     4. scheduler: due timed calls and routine resumptions (scaled time); adverts advance (unscaled)
 //     5. tweens advance on scaled time; completion methods are sent
 //     6. late_update (following cameras), then removals and a requested scene change
 //     7. audio state (the desktop app renders after frame())
@@ -32,6 +32,7 @@ class TweenService;
 class UiSystem;
 class AudioSystem;
 class PhysicsWorld;
+class HouseAdsProvider;
 
 struct EngineConfig {
     std::string content_dir;                 // scenes, prefabs, settings
@@ -62,6 +63,8 @@ public:
     UiSystem& ui() { return *ui_; }
     AudioSystem& audio() { return *audio_; }
     PhysicsWorld& physics() { return *physics_; }
+    // The local house-ads provider behind th::ads_sdk()
+    HouseAdsProvider& ads() { return *ads_; }
     const std::string& content_dir() const { return content_dir_; }
     const std::string& data_dir() const { return data_dir_; }
 
@@ -88,7 +91,8 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<PhysicsWorld> physics_;
-    World world_;  // last: its objects go first, while the services still exist
+    World world_;  // after the services: its objects go first, while the services still exist
+    std::unique_ptr<HouseAdsProvider> ads_;  // its advert objects live in the world
     std::vector<StateWriter> state_writers_;
 };
 
