@@ -40,7 +40,9 @@ std::shared_ptr<MeshData> make_box() {
     return m;
 }
 
-std::shared_ptr<MeshData> make_plane(float size, int cells) {
+}  // namespace
+
+std::shared_ptr<MeshData> grid_plane_mesh(float size, int cells) {
     auto m = std::make_shared<MeshData>();
     float step = size / static_cast<float>(cells);
     for (int z = 0; z <= cells; ++z) {
@@ -58,6 +60,8 @@ std::shared_ptr<MeshData> make_plane(float size, int cells) {
     }
     return m;
 }
+
+namespace {
 
 std::shared_ptr<MeshData> make_quad() {
     auto m = std::make_shared<MeshData>();
@@ -155,7 +159,7 @@ std::shared_ptr<const MeshData> primitive_mesh(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<MeshData> m;
     if (name == "box") m = make_box();
-    else if (name == "plane") m = make_plane(10.0f, 10);
+    else if (name == "plane") m = grid_plane_mesh(10.0f, 10);
     else if (name == "quad") m = make_quad();
     else if (name == "sphere") m = make_round(0.0f, 16);
     else if (name == "capsule") m = make_round(0.5f, 16);

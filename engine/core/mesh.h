@@ -27,6 +27,8 @@ struct MeshData {
 // facing -Z), "sphere" (diameter 1), "cylinder" (diameter 1, height 2), "capsule" (diameter 1, height 2).
 // Null for an unknown name.
 std::shared_ptr<const MeshData> primitive_mesh(const std::string& name);
+// A flat square of `size` on XZ facing +Y, split into cells x cells quads (the plane primitive, the water)
+std::shared_ptr<MeshData> grid_plane_mesh(float size, int cells);
 
 // Names the mesh an object draws and collides with: a primitive name, or a model file under content/models
 class MeshFilter : public Component {

@@ -38,22 +38,8 @@ std::shared_ptr<const MeshData> WaterSurface::grid() const {
     int cells = std::clamp(resolution, 1, 512);
     float side = std::max(size, 0.01f);
     if (grid_ && grid_size_ == side && grid_resolution_ == cells) return grid_;
-    auto m = std::make_shared<MeshData>();
+    auto m = grid_plane_mesh(side, cells);
     m->name = "water";
-    float step = side / static_cast<float>(cells);
-    for (int z = 0; z <= cells; ++z) {
-        for (int x = 0; x <= cells; ++x) {
-            m->positions.push_back({-side / 2 + step * static_cast<float>(x), 0, -side / 2 + step * static_cast<float>(z)});
-            m->normals.push_back({0, 1, 0});
-            m->uvs.push_back({static_cast<float>(x) / static_cast<float>(cells), static_cast<float>(z) / static_cast<float>(cells)});
-        }
-    }
-    auto idx = [cells](int x, int z) { return static_cast<uint32_t>(z * (cells + 1) + x); };
-    for (int z = 0; z < cells; ++z) {
-        for (int x = 0; x < cells; ++x) {
-            m->indices.insert(m->indices.end(), {idx(x, z), idx(x, z + 1), idx(x + 1, z + 1), idx(x, z), idx(x + 1, z + 1), idx(x + 1, z)});
-        }
-    }
     m->compute_bounds();
     // Waves rise and fall around the rest plane
     m->bounds_min.y = -std::abs(wave_height);
