@@ -31,6 +31,7 @@ int run_desktop(Engine& engine, const Options& options, const std::optional<Scri
                      error.c_str());
         return 2;
     }
+    platform.device().package_identifier = engine.device().package_identifier;
     set_device(&platform.device());
     platform.set_shortcuts(default_shortcuts());
     platform.set_widget_locator([&engine](const std::string& name, Vec2& centre) {

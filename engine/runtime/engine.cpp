@@ -28,6 +28,7 @@ PreferenceStore& prefs() {
 Engine::Engine(EngineConfig config)
     : content_dir_(std::move(config.content_dir)), data_dir_(std::move(config.data_dir)) {
     device_ = config.device ? std::move(config.device) : std::make_unique<Device>();
+    load_settings();
     if (config.offline) device_->set_reachability(Reachability::NotReachable);
     if (config.prefs) {
         prefs_ = std::move(config.prefs);
@@ -58,6 +59,26 @@ Engine::Engine(EngineConfig config)
     install_json_scene_loader(world_, content_dir_);
     ads_ = std::make_unique<HouseAdsProvider>();
     set_ads_sdk(ads_.get());
+}
+
+void Engine::load_settings() {
+    if (content_dir_.empty()) return;
+    std::string path = content_dir_ + "/settings.json";
+    std::string text;
+    if (!read_text_file(path, text)) return;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        log::warning(path + ": not a JSON object; using built-in settings");
+        return;
+    }
+    settings_ = std::move(j);
+    if (auto it = settings_.find("package_identifier"); it != settings_.end()) {
+        if (it->is_string()) {
+            device_->package_identifier = it->get<std::string>();
+        } else {
+            log::warning(path + ": package_identifier: expected string");
+        }
+    }
 }
 
 Engine::~Engine() {

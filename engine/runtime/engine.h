@@ -66,6 +66,8 @@ public:
     // The local house-ads provider behind th::ads_sdk()
     HouseAdsProvider& ads() { return *ads_; }
     const std::string& content_dir() const { return content_dir_; }
+    // content/settings.json: addresses and identifiers (package identifier, store page, ...); {} when absent
+    const nlohmann::json& settings() const { return settings_; }
     const std::string& data_dir() const { return data_dir_; }
 
     // The standard build list: "MainMenu" 0, "Selection" 1, "Gameplay" 2, then the alternative screens
@@ -80,8 +82,10 @@ public:
     static Engine* current();
 
 private:
+    void load_settings();
     std::string content_dir_;
     std::string data_dir_;
+    nlohmann::json settings_ = nlohmann::json::object();
     Clock clock_;
     Input input_;
     std::unique_ptr<Device> device_;

@@ -222,14 +222,9 @@ SoundsManager* sound_manager() {
 std::string load_store_page() {
     std::string address = "https://store.example.com/apps/details?id=";
     std::string package = device().package_identifier;
-    if (Engine* e = Engine::current(); e && !e->content_dir().empty()) {
-        std::ifstream in(e->content_dir() + "/settings.json");
-        if (in) {
-            nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-            if (j.is_object() && j.contains("store_page") && j["store_page"].is_string()) {
-                address = j["store_page"].get<std::string>();
-            }
-        }
+    if (Engine* e = Engine::current()) {
+        const nlohmann::json& j = e->settings();
+        if (auto it = j.find("store_page"); it != j.end() && it->is_string()) address = it->get<std::string>();
     }
     // The package identifier goes into the address URL-encoded
     std::string encoded;
