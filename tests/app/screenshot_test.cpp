@@ -56,6 +56,9 @@ protected:
     // The executable path and these arguments are fixed in this file
     int shoot(const std::string& args, const fs::path& png) {
         std::string prefix = have_xvfb() ? "xvfb-run -a -s \"-screen 0 1280x720x24\" " : "";
+        // The GL and windowing libraries keep allocations that a leak checker reports; our own code's leaks
+        // are checked by the headless tests
+        prefix = "env ASAN_OPTIONS=detect_leaks=0 " + prefix;
         std::string cmd = prefix + TIDEHAUL_EXE + std::string(" ") + args + " --screenshot " + png.string() +
                           " --data-dir " + dir.string() + " >" + (dir / "out.txt").string() + " 2>&1";
         int status = std::system(cmd.c_str());
