@@ -112,6 +112,24 @@ TEST_F(AppTest, LevelThreeStartsArmed) {
         << all.str();
 }
 
+TEST_F(AppTest, LogFileGetsOneLinePerMessageWithItsLevel) {
+    fs::path log = dir / "run.log";
+    Outcome r = run("--headless --level 1 --frames 5 --log " + log.string() + " " + data_args());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(log);
+    std::string line;
+    bool start = false;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        EXPECT_TRUE(line.rfind("debug: ", 0) == 0 || line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0)
+            << line;
+        start = start || line == "debug: Start Function   Gameplay";
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_TRUE(start);
+}
+
 TEST_F(AppTest, SameSeedAndInputsGiveTheSameRun) {
     std::string common = "--headless --level 1 --seconds 3 --seed 5 --data-dir " + dir.string();
     ASSERT_EQ(run(common + " --state-out " + (dir / "a.json").string()).code, 0);
