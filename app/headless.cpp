@@ -16,7 +16,7 @@ int run_headless(Engine& engine, const Options& options, const std::optional<Scr
         frames = static_cast<long long>(std::llround(static_cast<double>(*options.seconds) / dt));
     } else if (script) {
         // Until the script's last action, plus one frame for its releases to land
-        frames = static_cast<long long>(std::ceil(ScriptRunner(engine, *script).end_time() / dt - 1e-6)) + 2;
+        frames = static_cast<long long>(std::ceil(script_duration(*script) / dt - 1e-6)) + 2;
     } else {
         frames = static_cast<long long>(std::llround(1.0 / dt));
     }

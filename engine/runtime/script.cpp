@@ -90,6 +90,14 @@ std::optional<Script> parse_script(const std::string& text, const std::string& f
     return script;
 }
 
+double script_duration(const Script& script) {
+    double t = 0;
+    for (const auto& a : script.actions) {
+        if (a.kind == ScriptAction::Kind::Wait) t += a.seconds;
+    }
+    return t;
+}
+
 std::optional<Script> load_script(const std::string& path, std::string& error) {
     std::string text;
     if (!read_text_file(path, text)) {

@@ -36,6 +36,8 @@ struct Script {
 // Parses script text; on a bad line fills `error` with "FILE:LINE: message" and returns nullopt
 std::optional<Script> parse_script(const std::string& text, const std::string& file, std::string& error);
 std::optional<Script> load_script(const std::string& path, std::string& error);
+// Seconds of frame time until the script's last action (the sum of its waits)
+double script_duration(const Script& script);
 
 // A target of the form @Method or @Method(ARG)
 struct MethodTarget {

@@ -10,14 +10,6 @@ namespace th {
 
 ScriptRunner::ScriptRunner(Engine& engine, Script script) : engine_(engine), script_(std::move(script)) {}
 
-double ScriptRunner::end_time() const {
-    double t = 0;
-    for (const auto& a : script_.actions) {
-        if (a.kind == ScriptAction::Kind::Wait) t += a.seconds;
-    }
-    return t;
-}
-
 SceneObject* ScriptRunner::resolve(const ScriptAction& a, std::string& error) {
     std::string where = script_.file + ":" + std::to_string(a.line) + ": ";
     if (auto mt = parse_method_target(a.target)) {
@@ -49,7 +41,7 @@ bool ScriptRunner::run(const ScriptAction& a, std::string& error) {
     case ScriptAction::Kind::Wait: clock_ += a.seconds; return true;
     case ScriptAction::Kind::Key:
         in.key_event(a.key, true);
-        pending_releases_.push_back({0, 0, true, a.key});
+        pending_releases_.push_back({true, a.key, 0, Vec2(0.0f)});
         return true;
     case ScriptAction::Kind::KeyDown: in.key_event(a.key, true); return true;
     case ScriptAction::Kind::KeyUp: in.key_event(a.key, false); return true;
@@ -59,8 +51,7 @@ bool ScriptRunner::run(const ScriptAction& a, std::string& error) {
         Vec2 p = engine_.ui().screen_center(*o);
         int id = next_pointer_++;
         in.pointer_event(id, p, true);
-        pending_releases_.push_back({id, 0, false, a.target});
-        held_.push_back({"\x01tap", id, p.x, p.y});
+        pending_releases_.push_back({false, {}, id, p});
         return true;
     }
     case ScriptAction::Kind::Press: {
@@ -106,13 +97,9 @@ bool ScriptRunner::feed(std::string& error) {
     // Releases of taps and keys pressed on the previous frame
     for (const Release& r : pending_releases_) {
         if (r.key) {
-            in.key_event(r.name, false);
+            in.key_event(r.key_name, false);
         } else {
-            auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointer == r.pointer; });
-            if (it != held_.end()) {
-                in.pointer_event(r.pointer, Vec2(it->x, it->y), false);
-                held_.erase(it);
-            }
+            in.pointer_event(r.pointer, r.position, false);
         }
     }
     pending_releases_.clear();

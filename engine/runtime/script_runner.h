@@ -3,6 +3,7 @@
 // presses and releases at the widget's centre, routed by the UI like real ones.
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/runtime/script.h"
 
 namespace th {
@@ -18,8 +19,6 @@ public:
     // False on a failure (target missing or ambiguous); `error` says which line and why.
     bool feed(std::string& error);
     bool finished() const { return next_ >= script_.actions.size() && pending_releases_.empty(); }
-    // Unscaled time at which the script's last action happens
-    double end_time() const;
 
 private:
     bool run(const ScriptAction& a, std::string& error);
@@ -30,11 +29,12 @@ private:
     Script script_;
     size_t next_ = 0;
     double clock_ = 0.0;  // script time: the sum of waits so far
+    // What a tap or a key press lets go of on the next frame
     struct Release {
-        int pointer;
-        double at_frame;
         bool key;
-        std::string name;
+        std::string key_name;
+        int pointer;
+        Vec2 position;
     };
     std::vector<Release> pending_releases_;
     struct Held {
