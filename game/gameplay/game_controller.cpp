@@ -16,6 +16,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/tween/tween_service.h"
 
+#include "game/levels/level_table.h"
 #include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"
 #include "game/state/bool_prefs.h"
@@ -40,172 +41,6 @@ const Vec3 kZero{0.0f, 0.0f, 0.0f};
 const Vec3 kOne{1.0f, 1.0f, 1.0f};
 const Vec3 kTwo{2.0f, 2.0f, 2.0f};
 const Vec3 kPointEight{0.8f, 0.8f, 0.8f};
-
-// What a row of the level table shows or hides
-enum class Item { Position, Truck, Moneybox, Cam1, Shipbtn, Toopbtn, Sails, Map, Playerbar, PlayerIcon, MapIcon, Cars };
-struct Entry {
-    Item item;
-    int index = -1;
-};
-enum class Placed { None, Position, Truck };
-
-struct LevelRow {
-    int cars = 0;
-    std::vector<Entry> shown;
-    std::vector<Entry> hidden;
-    Placed placed = Placed::None;
-    Vec3 at{0.0f};
-    float yaw = 0.0f;
-    bool camera_on_truck = false;
-    int shoot = -1;           // -1: unchanged
-    float max_health = -1.0f; // -1: unchanged
-    bool intro = false;       // level 11: controlshide.shipcontrols() then animation()
-};
-
-const LevelRow& level_row(int level) {
-    using I = Item;
-    static const LevelRow rows[12] = {
-        // 1
-        {0,
-         {{I::Position}, {I::PlayerIcon, 0}, {I::MapIcon, 0}},
-         {{I::Cars, 0}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::None,
-         {},
-         0.0f,
-         false,
-         -1,
-         -1.0f,
-         false},
-        // 2
-        {0,
-         {{I::Position}, {I::PlayerIcon, 0}, {I::MapIcon, 1}},
-         {{I::Cars, 0}},
-         Placed::Position,
-         {338.4f, 5.67f, 225.0f},
-         180.0f,
-         false,
-         5,
-         -1.0f,
-         false},
-        // 3
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 2}},
-         {{I::Cam1}, {I::Position}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {800.0f, 4.66f, -290.0f},
-         -90.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-        // 4
-        {0,
-         {{I::Position}, {I::PlayerIcon, 0}},
-         {{I::Cars, 0}, {I::Sails}, {I::Map}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Position,
-         {1633.83f, 5.67f, 932.0f},
-         -82.5f,
-         false,
-         -1,
-         -1.0f,
-         false},
-        // 5
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 3}},
-         {{I::Position}, {I::Cam1}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {206.0f, 4.66f, 492.0f},
-         230.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-        // 6
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 4}},
-         {{I::Position}, {I::Cars, 0}, {I::Cam1}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {102.2f, 4.66f, 100.7f},
-         0.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-        // 7
-        {0,
-         {{I::Position}, {I::Playerbar}, {I::PlayerIcon, 0}, {I::MapIcon, 5}, {I::MapIcon, 6}},
-         {{I::Cars, 0}, {I::Cars, 1}},
-         Placed::Position,
-         {880.0f, 5.67f, 458.0f},
-         90.0f,
-         false,
-         -1,
-         20.0f,
-         false},
-        // 8
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 7}},
-         {{I::Position}, {I::Cam1}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {640.0f, 4.66f, 466.0f},
-         90.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-        // 9
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 8}},
-         {{I::Cam1}, {I::Cars, 1}, {I::Position}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {704.35f, 4.66f, 1366.9f},
-         90.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-        // 10
-        {0,
-         {{I::Position}, {I::Playerbar}, {I::PlayerIcon, 0}, {I::MapIcon, 9}, {I::MapIcon, 10}},
-         {{I::Cars, 0}, {I::Cars, 1}},
-         Placed::Position,
-         {265.3f, 5.67f, 722.8f},
-         -70.0f,
-         false,
-         10,
-         15.0f,
-         false},
-        // 11
-        {1,
-         {},
-         {{I::Map}, {I::Cam1}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {593.0f, 4.66f, 346.0f},
-         20.0f,
-         false,
-         -1,
-         -1.0f,
-         true},
-        // 12
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 11}},
-         {{I::Position}, {I::Cam1}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {1131.8f, 4.66f, 1164.0f},
-         260.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-    };
-    return rows[level - 1];
-}
-
-// Countdown of each level, seconds; 0: the level sets no time
-float level_time(int level) {
-    static const float times[12] = {180, 160, 140, 140, 130, 260, 300, 195, 270, 310, 175, 220};
-    return level >= 1 && level <= 12 ? times[level - 1] : 0.0f;
-}
 
 std::string level_text(int level) {
     return "=" + std::to_string(level);
@@ -362,7 +197,7 @@ void GameController::start() {
     gm.i = 1;
     gm.indicate = 1;
     // 5
-    if (gm.i_CurrentLevel >= 1 && gm.i_CurrentLevel <= 12) arrange_level(gm.i_CurrentLevel);
+    if (gm.i_CurrentLevel >= 1 && gm.i_CurrentLevel <= kCampaignLevels) arrange_level(level_row(gm.i_CurrentLevel));
     // 6
     gm.b_IsDialogOpened = false;
     gm.b_GearBoxFlag1 = false;
@@ -386,34 +221,33 @@ void GameController::start() {
                                 level_text(gm.i_CurrentLevel));
 }
 
-void GameController::arrange_level(int level) {
+void GameController::set_item_active(const DirectorItem& item, bool on) {
+    switch (item.kind) {
+    case DirectorItem::position: checked::set_active(*this, &GameController::position, on); break;
+    case DirectorItem::truck: checked::set_active(*this, &GameController::truck, on); break;
+    case DirectorItem::moneybox: checked::set_active(*this, &GameController::moneybox, on); break;
+    case DirectorItem::cam1: checked::set_active(*this, &GameController::cam1, on); break;
+    case DirectorItem::shipbtn: checked::set_active(*this, &GameController::shipbtn, on); break;
+    case DirectorItem::toopbtn: checked::set_active(*this, &GameController::toopbtn, on); break;
+    case DirectorItem::sails: checked::set_active(*this, &GameController::sails, on); break;
+    case DirectorItem::map: checked::set_active(*this, &GameController::map, on); break;
+    case DirectorItem::playerbar: checked::set_active(*this, &GameController::playerbar, on); break;
+    case DirectorItem::playericon: checked::set_active(*this, &GameController::playericon, item.index, on); break;
+    case DirectorItem::mapicon: checked::set_active(*this, &GameController::mapicon, item.index, on); break;
+    case DirectorItem::cars: checked::set_active(*this, &GameController::cars, item.index, on); break;
+    }
+}
+
+void GameController::arrange_level(const LevelRow& row) {
     GameManager& gm = GameManager::Instance();
-    const LevelRow& row = level_row(level);
     gm.cars = row.cars;
-    auto apply = [this](const Entry& e, bool on) {
-        switch (e.item) {
-        case Item::Position: checked::set_active(*this, &GameController::position, on); break;
-        case Item::Truck: checked::set_active(*this, &GameController::truck, on); break;
-        case Item::Moneybox: checked::set_active(*this, &GameController::moneybox, on); break;
-        case Item::Cam1: checked::set_active(*this, &GameController::cam1, on); break;
-        case Item::Shipbtn: checked::set_active(*this, &GameController::shipbtn, on); break;
-        case Item::Toopbtn: checked::set_active(*this, &GameController::toopbtn, on); break;
-        case Item::Sails: checked::set_active(*this, &GameController::sails, on); break;
-        case Item::Map: checked::set_active(*this, &GameController::map, on); break;
-        case Item::Playerbar: checked::set_active(*this, &GameController::playerbar, on); break;
-        case Item::PlayerIcon: checked::set_active(*this, &GameController::playericon, e.index, on); break;
-        case Item::MapIcon: checked::set_active(*this, &GameController::mapicon, e.index, on); break;
-        case Item::Cars: checked::set_active(*this, &GameController::cars, e.index, on); break;
-        }
-    };
-    for (const Entry& e : row.shown)
-        apply(e, true);
-    for (const Entry& e : row.hidden)
-        apply(e, false);
-    if (row.placed == Placed::Position) {
-        checked::place(*this, checked::object(*this, &GameController::position), row.at, row.yaw);
-    } else if (row.placed == Placed::Truck) {
-        checked::place(*this, checked::object(*this, &GameController::truck), row.at, row.yaw);
+    for (const DirectorItem& e : row.shown)
+        set_item_active(e, true);
+    for (const DirectorItem& e : row.hidden)
+        set_item_active(e, false);
+    if (row.placed != Placed::none) {
+        auto vehicle = row.placed == Placed::truck ? &GameController::truck : &GameController::position;
+        checked::place(*this, checked::object(*this, vehicle), row.start.at, row.start.yaw);
     }
     if (row.shoot >= 0) gm.shoot = row.shoot;
     if (row.max_health >= 0.0f) {
@@ -465,25 +299,20 @@ void GameController::SetLevels() {
 void GameController::OnStartLevel() {
     GameManager& gm = GameManager::Instance();
     int level = gm.i_CurrentLevel;
+    const LevelRow& row = level_row(level);
     if (!start_) {
-        if (float t = level_time(level); t > 0.0f) {
-            gm.timer = t;
-        } else if (level == 13) {
-            gm.f_Seconds = 105.0f;
-            gm.f_Munites = 1.0f;
-        } else if (level == 14) {
-            gm.f_Seconds = 0.0f;
-            gm.f_Munites = 2.0f;
-        } else if (level == 15) {
-            gm.f_Seconds = 50.0f;
-            gm.f_Munites = 1.0f;
+        if (row.countdown > 0.0f) {
+            gm.timer = row.countdown;
+        } else if (row.display) {
+            gm.f_Seconds = row.display->seconds;
+            gm.f_Munites = row.display->minutes;
         }
         gm.b_IsTimeEnable = true;
         gm.b_IsDialogOpened = false;
         andHandBrake = false;
         start_ = true;
     }
-    if (level >= 1 && level <= 15) {
+    if (level >= 1 && level <= kTableLevels) {
         log::debug("Level " + std::to_string(level) + " is shown");
         checked::set_active(*this, GameManager::level_root(level), true);
     }
@@ -491,8 +320,7 @@ void GameController::OnStartLevel() {
 
 void GameController::okbtn() {
     GameManager& gm = GameManager::Instance();
-    int level = gm.i_CurrentLevel;
-    if (level >= 1 && level <= 8) {
+    if (const std::optional<Briefing>& briefing = level_row(gm.i_CurrentLevel).briefing) {
         if (SceneObject* p = checked::object(*this, &GameController::panel)) {
             TweenRequest r;
             r.x = -15.0f;
@@ -501,55 +329,10 @@ void GameController::okbtn() {
             r.local = true;
             tweens().move(*p, r);
         }
-        auto show = [this](ObjectRef GameController::*field) { checked::set_active(*this, field, true); };
-        auto show_at = [this](std::vector<ObjectRef> GameController::*list, int k) {
-            checked::set_active(*this, list, k, true);
-        };
-        auto follow_car = [this](int k) { set_minimap_target(checked::entry(*this, &GameController::cars, k)); };
-        switch (level) {
-        case 1:
-            show(&GameController::map);
-            show_at(&GameController::playericon, 0);
-            show_at(&GameController::mapicon, 0);
-            break;
-        case 2: show_at(&GameController::playericon, 0); break;
-        case 3:
-            show(&GameController::map);
-            show_at(&GameController::playericon, 1);
-            show_at(&GameController::mapicon, 2);
-            follow_car(0);
-            break;
-        case 4:
-            show(&GameController::map);
-            show_at(&GameController::playericon, 2);
-            show_at(&GameController::mapicon, 3);
-            follow_car(1);
-            break;
-        case 5:
-            show(&GameController::map);
-            show_at(&GameController::playericon, 3);
-            show_at(&GameController::mapicon, 4);
-            follow_car(2);
-            break;
-        case 6:
-            show(&GameController::map);
-            show_at(&GameController::playericon, 4);
-            show_at(&GameController::mapicon, 5);
-            follow_car(3);
-            break;
-        case 7:
-            show(&GameController::map);
-            show_at(&GameController::playericon, 0);
-            show_at(&GameController::mapicon, 6);
-            show(&GameController::truck);
-            break;
-        case 8:
-            show(&GameController::map);
-            show_at(&GameController::playericon, 5);
-            show_at(&GameController::mapicon, 7);
-            follow_car(4);
-            break;
-        default: break;
+        for (const DirectorItem& e : briefing->shown)
+            set_item_active(e, true);
+        if (briefing->minimap_car >= 0) {
+            set_minimap_target(checked::entry(*this, &GameController::cars, briefing->minimap_car));
         }
     }
     if (gm.i_GameMode == 1) {
@@ -655,10 +438,10 @@ ObjectRef GameController::*GameController::active_vehicle() {
 
 void GameController::hide_controls_for_pause() {
     GameManager& gm = GameManager::Instance();
-    int level = gm.i_CurrentLevel;
+    bool campaign = gm.i_CurrentLevel <= kCampaignLevels;
     switch (gm.i) {
     case 1:
-        if (level > 12) {
+        if (!campaign) {
             checked::set_active(*this, &GameController::toopbtn, false);
         } else {
             checked::set_active(*this, &GameController::shipbtn, false);
@@ -670,7 +453,7 @@ void GameController::hide_controls_for_pause() {
         break;
     case 2:
         checked::set_active(*this, &GameController::shipbtn, false);
-        if (level <= 12) {
+        if (campaign) {
             checked::set_active(*this, &GameController::toopbtn, false);
             checked::set_active(*this, &GameController::playerbar, false);
         }
@@ -720,7 +503,7 @@ void GameController::PauseBtnUp() {
 
 void GameController::ResumeBtnUp() {
     GameManager& gm = GameManager::Instance();
-    int level = gm.i_CurrentLevel;
+    const LevelRow& row = level_row(gm.i_CurrentLevel);
     // 1
     checked::set_kinematic(*this, &GameController::PlayerShip, false);
     checked::set_kinematic(*this, &GameController::PlayerBoat, false);
@@ -735,17 +518,17 @@ void GameController::ResumeBtnUp() {
     // 4
     checked::set_kinematic(*this, active_vehicle(), false);
     // 5
-    bool duel = level == 7 || level == 10;
+    bool duel = row.combat.duel.has_value();
     if (gm.i == 1) {
         if (gm.cars == 0) checked::set_active(*this, &GameController::cam1, true);
-        if (level == 1) {
+        if (row.ship_only) {
             checked::set_active(*this, &GameController::shipbtn, false);
             checked::set_active(*this, &GameController::toopbtn, false);
         }
-        if (level == 2 || duel) {
+        if (row.cannon) {
             checked::set_active(*this, &GameController::toopbtn, true);
-            // The level-2 mover exists only once the hand-over vessel sails: no cannon for it
-            if (level == 2) {
+            // The mover exists only once the hand-over vessel sails: no cannon for it
+            if (row.combat.pirate) {
                 bool boas_exists = false;
                 world().for_each_object([&](SceneObject& o) {
                     for (const auto& c : o.components()) {
@@ -761,11 +544,11 @@ void GameController::ResumeBtnUp() {
         checked::set_scale(*this, &GameController::controls, 2, kTwo);
         checked::set_scale(*this, &GameController::controls, 3, kTwo);
     } else if (gm.i == 2) {
-        if (level == 1) {
+        if (row.ship_only) {
             checked::set_active(*this, &GameController::shipbtn, false);
             checked::set_active(*this, &GameController::toopbtn, false);
         }
-        if (level == 2 || duel) {
+        if (row.cannon) {
             checked::set_active(*this, &GameController::shipbtn, true);
             checked::set_active(*this, &GameController::topocontrol, true);
             if (duel) checked::set_active(*this, &GameController::playerbar, true);
@@ -814,9 +597,11 @@ void GameController::resetcar() {
 }
 
 void GameController::camercc() {
-    checked::set_active(*this, &GameManager::go_Level4, true);
-    if (SceneObject* p = checked::object(*this, &GameController::position)) {
-        p->transform().set_local_position(Vec3(325.1f, -61.8f, 936.3f));
+    // The jump of the level whose row has one
+    for (const LevelRow& row : level_rows()) {
+        if (!row.jump) continue;
+        checked::set_active(*this, GameManager::level_root(row.number), true);
+        if (SceneObject* p = checked::object(*this, &GameController::position)) p->transform().set_local_position(*row.jump);
     }
     checked::set_kinematic_by_name(*this, "HelicopterOH58(Clone)", false);
 }
@@ -834,17 +619,17 @@ GameController* GameController::director() {
 
 void GameController::hide_controls_for_outcome() {
     GameManager& gm = GameManager::Instance();
-    int level = gm.i_CurrentLevel;
+    bool ship_only = level_row(gm.i_CurrentLevel).ship_only;
     switch (gm.i) {
     case 1:
-        if (level == 1) checked::set_active(*this, &GameController::shipbtn, false);
+        if (ship_only) checked::set_active(*this, &GameController::shipbtn, false);
         checked::set_active(*this, &GameController::toopbtn, false);
         for (int k = 0; k < 4; ++k)
             checked::set_scale(*this, &GameController::controls, k, kZero);
         break;
     case 2:
         checked::set_active(*this, &GameController::shipbtn, false);
-        if (level == 1) {
+        if (ship_only) {
             checked::set_active(*this, &GameController::toopbtn, false);
         } else {
             checked::set_active(*this, &GameController::topocontrol, false);
@@ -900,15 +685,11 @@ void GameController::ShowLevelCompleteDialog() {
     if (!win && !gm.b_IsGameOver) {
         checked::set_active(*this, &GameController::cam1, false);
         hide_controls_for_outcome();
-        int camera = 0;
-        if (level >= 1 && level <= 5) camera = level;
-        if (level >= 6 && level <= 9) camera = 7;
-        if (camera > 0) {
-            checked::set_active(*this, GameManager::level_camera(camera), false);
-        }
-        if (level == 9) checked::set_active(*this, &GameManager::go_MainCamera, true);
+        const LevelRow& row = level_row(level);
+        if (row.dialog_camera > 0) checked::set_active(*this, GameManager::level_camera(row.dialog_camera), false);
+        if (row.dialog_shows_main_camera) checked::set_active(*this, &GameManager::go_MainCamera, true);
         checked::set_active(*this, &GameManager::go_OverlayCamera, true);
-        if (level == 12) {
+        if (level == kCampaignLevels) {
             if (sm) {
                 sm->Play_Sound(SoundsLocation::LevelComplete);
                 if (vibration_on()) device().vibrate();

@@ -16,6 +16,8 @@ namespace th {
 
 template <class T> class TypeInfo;
 class AudioSource;
+struct DirectorItem;
+struct LevelRow;
 
 class GameController : public Behaviour {
 public:
@@ -126,7 +128,9 @@ public:
     static void describe(TypeInfo<GameController>& t);
 
 private:
-    void arrange_level(int level);
+    void arrange_level(const LevelRow& row);
+    // Shows or hides a director object the level table names
+    void set_item_active(const DirectorItem& item, bool on);
     void hide_controls_for_outcome();
     void hide_controls_for_pause();
     // The field of the active vehicle: `truck` when GameManager.cars is not 0, else `position`

@@ -6,6 +6,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/ui_graphic.h"
 
+#include "game/levels/level_table.h"
 #include "game/state/checked_kits.h"
 #include "game/state/checked_objects.h"
 #include "game/state/checked_ui.h"
@@ -68,31 +69,31 @@ void controlshide::on_destroy() {
 }
 
 void controlshide::shipcontrols() {
-    int level = GameManager::Instance().i_CurrentLevel;
+    const LevelRow& row = level_row(GameManager::Instance().i_CurrentLevel);
     checked::set_hud(*this, false);
     checked::set_kinematic(*this, &controlshide::ship, true);
     checked::set_active(*this, &controlshide::topobtn, false);
-    if (level == 1) checked::set_active(*this, &controlshide::shipbtn, false);
+    if (row.ship_only) checked::set_active(*this, &controlshide::shipbtn, false);
     checked::set_active(*this, &controlshide::cam2, false);
     checked::set_map_icon_visible(*this, checked::entry(*this, &controlshide::arr, 0), true);
     checked::set_active(*this, &controlshide::map, false);
     for (int k = 0; k < 4; ++k)
         checked::set_scale(*this, &controlshide::controls, k, kZero);
-    if (level == 7 || level == 10) checked::set_active(*this, &controlshide::playerbar, false);
+    if (row.combat.duel) checked::set_active(*this, &controlshide::playerbar, false);
 }
 
 void controlshide::toopcontrol() {
-    int level = GameManager::Instance().i_CurrentLevel;
+    const LevelRow& row = level_row(GameManager::Instance().i_CurrentLevel);
     checked::set_hud(*this, false);
     checked::set_kinematic(*this, &controlshide::ship, true);
-    if (level == 1) checked::set_active(*this, &controlshide::topobtn, false);
+    if (row.ship_only) checked::set_active(*this, &controlshide::topobtn, false);
     checked::set_active(*this, &controlshide::shipbtn, false);
     checked::set_active(*this, &controlshide::cam2, false);
     checked::set_map_icon_visible(*this, checked::entry(*this, &controlshide::arr, 0), false);
     checked::set_map_icon_visible(*this, checked::entry(*this, &controlshide::playerarr, 0), false);
     checked::set_active(*this, &controlshide::map, false);
     checked::set_active(*this, &controlshide::toopcontrols, false);
-    if (level == 7 || level == 10) checked::set_active(*this, &controlshide::playerbar, false);
+    if (row.combat.duel) checked::set_active(*this, &controlshide::playerbar, false);
 }
 
 void controlshide::unhidecontrol() {
@@ -113,7 +114,8 @@ void controlshide::fire() {
 }
 
 void controlshide::update() {
-    if (fir && GameManager::Instance().i_CurrentLevel == 2 && !check) {
+    // Only the level where one cannon hit wins hands the vessel over
+    if (fir && !check && level_row(GameManager::Instance().i_CurrentLevel).combat.pirate) {
         check = true;
         checked::set_active(*this, &controlshide::fies, 1, true);
         scheduler().invoke(*this, "fad", 1.0f);
@@ -175,15 +177,10 @@ void controlshide::ending() {
     SceneObject* vessel = checked::object(*this, &controlshide::boatship);
     checked::set_active(*this, vessel, true);
     checked::set_minimap_target(*this, checked::object(*this, &controlshide::map), vessel);
-    if (gm.i_CurrentLevel == 2) {
-        checked::set_active(*this, &controlshide::arr, 1, true);
-        checked::set_active(*this, &controlshide::arr, 2, true);
-        log::debug("animation is ending");
-    } else if (gm.i_CurrentLevel == 11) {
-        checked::set_active(*this, &controlshide::arr, 3, true);
-        checked::set_active(*this, &controlshide::arr, 4, true);
-        checked::set_active(*this, &controlshide::arr, 5, true);
-    }
+    const LevelRow& row = level_row(gm.i_CurrentLevel);
+    for (int k : row.cut_scene_markers)
+        checked::set_active(*this, &controlshide::arr, k, true);
+    if (row.combat.pirate) log::debug("animation is ending");
 }
 
 void controlshide::wait() {

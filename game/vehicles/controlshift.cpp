@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "engine/kits/vehicle/vehicle_kit.h"
 
+#include "game/levels/level_table.h"
 #include "game/state/checked_objects.h"
 #include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
@@ -13,8 +14,6 @@ namespace {
 const Vec3 kZero{0.0f, 0.0f, 0.0f};
 const Vec3 kOne{1.0f, 1.0f, 1.0f};
 const Vec3 kTwo{2.0f, 2.0f, 2.0f};
-// Where the playable cannon waits, out of sight, in ship mode
-const Vec3 kCannonParked{-1881.0f, 6.37f, 474.0f};
 
 struct SoundLevels {
     float max_brake_volume, max_crash_volume, max_engine_pitch, max_engine_volume, min_engine_volume, min_engine_pitch;
