@@ -24,7 +24,9 @@
 #include "game/state/checked_kits.h"
 #include "game/state/checked_objects.h"
 #include "game/state/checked_ui.h"
+#include "game/state/driving_widgets.h"
 #include "game/state/game_manager.h"
+#include "game/state/outcome.h"
 #include "game/state/sounds_manager.h"
 #include "game/vehicles/controlshide.h"
 #include "game/vehicles/shipconrols.h"
@@ -37,10 +39,6 @@ GameController* GameController::instance = nullptr;
 
 namespace {
 
-const Vec3 kZero{0.0f, 0.0f, 0.0f};
-const Vec3 kOne{1.0f, 1.0f, 1.0f};
-const Vec3 kTwo{2.0f, 2.0f, 2.0f};
-const Vec3 kPointEight{0.8f, 0.8f, 0.8f};
 
 std::string level_text(int level) {
     return "=" + std::to_string(level);
@@ -256,7 +254,7 @@ void GameController::arrange_level(const LevelRow& row) {
     }
     if (row.camera_on_truck) {
         SceneObject* t = checked::object(*this, &GameController::truck);
-        set_follow_camera(t, 10.0f, 3.0f);
+        set_follow_camera(t, kVehicleCameraDistance, kVehicleCameraHeight);
         set_minimap_target(t);
     }
     if (row.intro) {
@@ -448,8 +446,7 @@ void GameController::hide_controls_for_pause() {
             checked::set_active(*this, &GameController::toopbtn, false);
             checked::set_active(*this, &GameController::playerbar, false);
         }
-        for (int k = 0; k < 4; ++k)
-            checked::set_scale(*this, &GameController::controls, k, kZero);
+        widgets::hide(*this, &GameController::controls);
         break;
     case 2:
         checked::set_active(*this, &GameController::shipbtn, false);
@@ -460,8 +457,7 @@ void GameController::hide_controls_for_pause() {
         checked::set_active(*this, &GameController::topocontrol, false);
         break;
     case 3:
-        for (int k : {0, 1, 4, 2, 3})
-            checked::set_scale(*this, &GameController::controls, k, kZero);
+        widgets::hide_third_stage(*this, &GameController::controls);
         break;
     default: break;
     }
@@ -478,17 +474,17 @@ void GameController::PauseBtnUp() {
     clock().set_time_scale(0.0f);
     // 3: a scene without the ship steering has no throttle to reset
     if (shipconrols* steering = shipconrols::instance.get()) {
-        steering->set_throttle(shipconrols::kNeutral);
+        steering->set_throttle(widgets::kThrottleNeutral);
     } else {
         log::debug(checked::who_text(*this) + ": no ship steering in the scene; throttle reset skipped");
     }
     // 4
     if (!gm.gameover && !gm.timeover) {
         checked::set_active(*this, &GameController::cam1, false);
-        checked::set_slider(*this, checked::entry(*this, &GameController::controls, 3), shipconrols::kNeutral);
+        widgets::set_throttle_neutral(*this, &GameController::controls);
         checked::set_kinematic(*this, active_vehicle(), true);
         gm.pause = true;
-        checked::set_scale(*this, &GameController::ta, kZero);
+        checked::set_scale(*this, &GameController::ta, widgets::kScaleHidden);
         checked::set_active(*this, &GameController::map, false);
         hide_controls_for_pause();
         gm.b_IsDialogOpened = true;
@@ -539,10 +535,7 @@ void GameController::ResumeBtnUp() {
             }
             if (duel) checked::set_active(*this, &GameController::playerbar, true);
         }
-        checked::set_scale(*this, &GameController::controls, 0, kOne);
-        checked::set_scale(*this, &GameController::controls, 1, kOne);
-        checked::set_scale(*this, &GameController::controls, 2, kTwo);
-        checked::set_scale(*this, &GameController::controls, 3, kTwo);
+        widgets::restore(*this, &GameController::controls);
     } else if (gm.i == 2) {
         if (row.ship_only) {
             checked::set_active(*this, &GameController::shipbtn, false);
@@ -554,11 +547,7 @@ void GameController::ResumeBtnUp() {
             if (duel) checked::set_active(*this, &GameController::playerbar, true);
         }
     } else if (gm.i == 3) {
-        checked::set_scale(*this, &GameController::controls, 0, kPointEight);
-        checked::set_scale(*this, &GameController::controls, 1, kZero);
-        checked::set_scale(*this, &GameController::controls, 2, kOne);
-        checked::set_scale(*this, &GameController::controls, 3, kOne);
-        checked::set_scale(*this, &GameController::controls, 4, kPointEight);
+        widgets::restore_third_stage(*this, &GameController::controls);
     }
     // 6: renderers only, as the pause left the button enabled
     checked::set_hud(*this, true, false);
@@ -612,11 +601,6 @@ void GameController::indicat() {
 
 // -- Outcomes ---------------------------------------------------------------------------------------
 
-GameController* GameController::director() {
-    SceneObject* gp = checked::find(*this, "GamePlay");
-    return checked::component<GameController>(*this, gp);
-}
-
 void GameController::hide_controls_for_outcome() {
     GameManager& gm = GameManager::Instance();
     bool ship_only = level_row(gm.i_CurrentLevel).ship_only;
@@ -624,8 +608,7 @@ void GameController::hide_controls_for_outcome() {
     case 1:
         if (ship_only) checked::set_active(*this, &GameController::shipbtn, false);
         checked::set_active(*this, &GameController::toopbtn, false);
-        for (int k = 0; k < 4; ++k)
-            checked::set_scale(*this, &GameController::controls, k, kZero);
+        widgets::hide(*this, &GameController::controls);
         break;
     case 2:
         checked::set_active(*this, &GameController::shipbtn, false);
@@ -636,8 +619,7 @@ void GameController::hide_controls_for_outcome() {
         }
         break;
     case 3:
-        for (int k : {0, 1, 4, 2, 3})
-            checked::set_scale(*this, &GameController::controls, k, kZero);
+        widgets::hide_third_stage(*this, &GameController::controls);
         break;
     default: break;
     }
@@ -648,7 +630,7 @@ void GameController::update() {
     // 1: a win claimed while stopped opens once the level is not paused. The dialog is asked for only until it
     // has been shown, so its reports and advert requests are not repeated every frame.
     if (!gm.pause && gm.gamewin && gm.check1 == 2 && !win) {
-        if (GameController* d = director()) d->ShowLevelCompleteDialog();
+        if (OutcomeDialogs* d = director(*this)) d->ShowLevelCompleteDialog();
     }
     // 2
     if (!(gm.timer < 1.0f) || !gm.b_IsTimeEnable) return;
@@ -656,13 +638,13 @@ void GameController::update() {
     // (a second showing in the same frame would report the failure twice).
     if (!gm.gameover) {
         if (!gm.pause) {
-            if (GameController* d = director()) d->ShowTimeOver();
+            if (OutcomeDialogs* d = director(*this)) d->ShowTimeOver();
         }
         if (!gm.gamewin && !gm.pause && !gm.gameover) {
             gm.time = true;
             checked::set_button(*this, checked::find(*this, "PauseBtn"), false);
         } else if (gm.check1 == 2) {
-            if (GameController* d = director()) d->ShowLevelCompleteDialog();
+            if (OutcomeDialogs* d = director(*this)) d->ShowLevelCompleteDialog();
         } else if (!gm.pause) {
             gm.check1 = 1;
         }
@@ -671,16 +653,37 @@ void GameController::update() {
     gm.b_IsTimeEnable = false;
 }
 
+void GameController::quiet_for_dialog(Ref<AudioSource> SoundsManager::*cue) {
+    clock().set_time_scale(0.0f);
+    offSounds();
+    if (SoundsManager* sm = sound_manager()) onSpecificSound(checked::ref(*this, *sm, cue));
+}
+
+void GameController::play_outcome_cue(SoundsLocation cue, bool only_with_sound) {
+    SoundsManager* sm = sound_manager();
+    if (!sm) return;
+    if (!only_with_sound || sound_on()) sm->Play_Sound(cue);
+    if (vibration_on()) device().vibrate();
+}
+
+void GameController::freeze_for_failure(bool hide_indicator) {
+    checked::set_active(*this, &GameController::map, false);
+    if (hide_indicator) checked::set_active(*this, &GameController::indicate, false);
+    checked::set_active(*this, &GameController::cam1, false);
+    checked::set_scale(*this, &GameController::ta, widgets::kScaleHidden);
+    checked::set_kinematic(*this, &GameController::position, true);
+    checked::set_kinematic(*this, &GameController::truck, true);
+    checked::set_active(*this, &GameController::playerbar, false);
+    hide_controls_for_outcome();
+}
+
 void GameController::ShowLevelCompleteDialog() {
     GameManager& gm = GameManager::Instance();
     int level = gm.i_CurrentLevel;
-    SoundsManager* sm = sound_manager();
     // Reports and the advert request go out with the first call only
     bool first_call = !win;
     // 1
-    clock().set_time_scale(0.0f);
-    offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelComplete_DS));
+    quiet_for_dialog(&SoundsManager::LevelComplete_DS);
     // 2
     if (!win && !gm.b_IsGameOver) {
         checked::set_active(*this, &GameController::cam1, false);
@@ -690,20 +693,14 @@ void GameController::ShowLevelCompleteDialog() {
         if (row.dialog_shows_main_camera) checked::set_active(*this, &GameManager::go_MainCamera, true);
         checked::set_active(*this, &GameManager::go_OverlayCamera, true);
         if (level == kCampaignLevels) {
-            if (sm) {
-                sm->Play_Sound(SoundsLocation::LevelComplete);
-                if (vibration_on()) device().vibrate();
-            }
+            play_outcome_cue(SoundsLocation::LevelComplete, false);
             onPopup(3);
         } else {
             clock().set_time_scale(0.0f);
             onPopup(2);
             BoolPrefs::SetBool("LEVEL_" + std::to_string(level + 1) + "_LOCKED", false);
             log::debug("Level complete: " + std::to_string(level));
-            if (sm) {
-                sm->Play_Sound(SoundsLocation::LevelComplete);
-                if (vibration_on()) device().vibrate();
-            }
+            play_outcome_cue(SoundsLocation::LevelComplete, false);
         }
         // Progress counts as soon as the dialog opens, so leaving it by Menu or Replay keeps it
         if (prefs().get_int("LevelsUnlocked", 0) == level - 1) prefs().set_int("LevelsUnlocked", level);
@@ -722,27 +719,13 @@ void GameController::ShowLevelCompleteDialog() {
 }
 
 void GameController::ShowTimeOver() {
-    GameManager& gm = GameManager::Instance();
-    SoundsManager* sm = sound_manager();
     // 1
-    clock().set_time_scale(0.0f);
-    offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelFail_DS));
-    // 2
-    checked::set_active(*this, &GameController::cam1, false);
-    checked::set_kinematic(*this, &GameController::position, true);
-    checked::set_kinematic(*this, &GameController::truck, true);
-    checked::set_scale(*this, &GameController::ta, kZero);
-    checked::set_active(*this, &GameController::map, false);
-    checked::set_active(*this, &GameController::playerbar, false);
-    // 3
-    hide_controls_for_outcome();
+    quiet_for_dialog(&SoundsManager::LevelFail_DS);
+    // 2, 3
+    freeze_for_failure(false);
     checked::set_hud(*this, false);
     // 4
-    if (sm) {
-        if (sound_on()) sm->Play_Sound(SoundsLocation::LevelFail);
-        if (vibration_on()) device().vibrate();
-    }
+    play_outcome_cue(SoundsLocation::LevelFail, true);
     // 5
     onPopup(1);
     // 6
@@ -752,60 +735,33 @@ void GameController::ShowTimeOver() {
     }
     // 7
     AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelFailed,
-                                level_text(gm.i_CurrentLevel));
+                                level_text(GameManager::Instance().i_CurrentLevel));
 }
 
 void GameController::ShowGameOverDialog() {
-    SoundsManager* sm = sound_manager();
     // 1
-    clock().set_time_scale(0.0f);
-    offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelFail_DS));
-    // 2
-    checked::set_active(*this, &GameController::map, false);
-    checked::set_active(*this, &GameController::indicate, false);
-    checked::set_active(*this, &GameController::cam1, false);
-    checked::set_scale(*this, &GameController::ta, kZero);
-    checked::set_kinematic(*this, &GameController::position, true);
-    checked::set_kinematic(*this, &GameController::truck, true);
-    checked::set_active(*this, &GameController::playerbar, false);
-    // 3
-    hide_controls_for_outcome();
+    quiet_for_dialog(&SoundsManager::LevelFail_DS);
+    // 2, 3
+    freeze_for_failure(true);
     checked::set_hud(*this, false);
     // 4
     onPopup(4);
-    // 5
-    if (sm) {
-        sm->Play_Sound(SoundsLocation::LevelFail);
-        if (vibration_on()) device().vibrate();
-    }
+    // 5: whatever "Sound" holds
+    play_outcome_cue(SoundsLocation::LevelFail, false);
     // 6
     scheduler().start_routine(*this, "ISAdDelay");
 }
 
 void GameController::ShowLevelOverDialog() {
-    GameManager& gm = GameManager::Instance();
-    SoundsManager* sm = sound_manager();
-    clock().set_time_scale(0.0f);
-    offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelFail_DS));
-    checked::set_active(*this, &GameController::map, false);
-    checked::set_active(*this, &GameController::cam1, false);
-    checked::set_scale(*this, &GameController::ta, kZero);
-    checked::set_kinematic(*this, &GameController::position, true);
-    checked::set_kinematic(*this, &GameController::truck, true);
-    checked::set_active(*this, &GameController::playerbar, false);
-    hide_controls_for_outcome();
+    quiet_for_dialog(&SoundsManager::LevelFail_DS);
+    freeze_for_failure(false);
     log::debug("1");
     checked::set_hud(*this, false);
-    if (sm) {
-        sm->Play_Sound(SoundsLocation::LevelFail);
-        if (vibration_on()) device().vibrate();
-    }
+    play_outcome_cue(SoundsLocation::LevelFail, false);
     onPopup(4);
     scheduler().start_routine(*this, "ISAdDelay");
     AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelFailed,
-                                level_text(gm.i_CurrentLevel));
+                                level_text(GameManager::Instance().i_CurrentLevel));
 }
 
 void GameController::startAdDelay() {

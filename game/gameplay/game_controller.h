@@ -12,14 +12,18 @@
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 
+#include "game/state/outcome.h"
+
 namespace th {
 
 template <class T> class TypeInfo;
 class AudioSource;
+class SoundsManager;
+enum class SoundsLocation;
 struct DirectorItem;
 struct LevelRow;
 
-class GameController : public Behaviour {
+class GameController : public Behaviour, public OutcomeDialogs {
 public:
     // -- Designer-set fields (scene objects unless noted) -----------------------------------------
     ObjectRef water;                        // the sea surface; cannonballs ignore collisions with it
@@ -98,8 +102,8 @@ public:
 
     // -- Outcomes and leaving ---------------------------------------------------------------------
     void update() override;
-    void ShowLevelCompleteDialog();
-    void ShowTimeOver();
+    void ShowLevelCompleteDialog() override;
+    void ShowTimeOver() override;
     void ShowGameOverDialog();
     void ShowLevelOverDialog();
     void startAdDelay();
@@ -132,11 +136,15 @@ private:
     // Shows or hides a director object the level table names
     void set_item_active(const DirectorItem& item, bool on);
     void hide_controls_for_outcome();
+    // Outcome dialogs: time stops and the listener goes quiet, but the dialog's cue stays audible
+    void quiet_for_dialog(Ref<AudioSource> SoundsManager::*cue);
+    // The cue, when the sound manager exists (and, for `only_with_sound`, "Sound" is 1), and a vibration if allowed
+    void play_outcome_cue(SoundsLocation cue, bool only_with_sound);
+    // Failure dialogs: the minimap, the ship view (and the indicator) go, the vehicles freeze, the controls hide
+    void freeze_for_failure(bool hide_indicator);
     void hide_controls_for_pause();
     // The field of the active vehicle: `truck` when GameManager.cars is not 0, else `position`
     static ObjectRef GameController::*active_vehicle();
-    // The director of "GamePlay" (normally this one); null with a debug line when there is none
-    GameController* director();
     void set_follow_camera(SceneObject* target, float distance, float height);
     void set_minimap_target(SceneObject* target);
 
