@@ -71,7 +71,7 @@ public:
     // The store page opened by rateus(); a setting ("store_page" in content/settings.json)
     static std::string store_page_address();
 
-    // -- Level setup ------------------------------------------------------------------------------
+    // -- Level setup (game_controller_setup.cpp) -------------------------------------------------
     void start() override;
     void GetLevels();
     void SetLevels();
@@ -80,7 +80,7 @@ public:
     void checking();
     void FreeLevelUp();
 
-    // -- Popup set and sounds ---------------------------------------------------------------------
+    // -- Popup set and sounds (game_controller_popups.cpp) ----------------------------------------
     void popupsArrayCalling();
     void onPopup(int popupNumber);
     void offPopup();
@@ -89,7 +89,7 @@ public:
     void onSpecificSound(AudioSource* a);
     void buttonclick();
 
-    // -- Pause and resume -------------------------------------------------------------------------
+    // -- Pause and resume (game_controller_pause.cpp) --------------------------------------------
     void PauseBtnUp();
     void ResumeBtnUp();
     void EnableTimeScale();
@@ -100,7 +100,7 @@ public:
     void camercc();
     void indicat();
 
-    // -- Outcomes and leaving ---------------------------------------------------------------------
+    // -- Outcomes (game_controller_outcomes.cpp) --------------------------------------------------
     void update() override;
     void ShowLevelCompleteDialog() override;
     void ShowTimeOver() override;
@@ -110,6 +110,8 @@ public:
     Routine ISAdDelay();
     void ads();
     void ads1();
+
+    // -- Leaving the level (game_controller_leaving.cpp) ------------------------------------------
     void NextLevelBtnUp();
     void NextBtnActive();
     void ReplayBtnUp();
@@ -117,7 +119,7 @@ public:
     void rateus();
     void ShowNewLevelInstructions();
 
-    // -- Timer ------------------------------------------------------------------------------------
+    // -- Timer (game_controller_setup.cpp) ---------------------------------------------------------
     void timeing();
 
     void on_destroy() override;
@@ -132,6 +134,14 @@ public:
     static void describe(TypeInfo<GameController>& t);
 
 private:
+    // "=3" for level 3, the analytics value of a level
+    static std::string level_text(int level);
+    // The preferences "Sound" and "Vibration" are on (1)
+    static bool sound_on();
+    static bool vibration_on();
+    // The sound manager, or null (its steps are skipped)
+    static SoundsManager* sound_manager();
+
     void arrange_level(const LevelRow& row);
     // Shows or hides a director object the level table names
     void set_item_active(const DirectorItem& item, bool on);
