@@ -53,18 +53,19 @@ void GameController::update() {
     }
     // 2
     if (!(gm.timer < 1.0f) || !gm.b_IsTimeEnable) return;
-    // 3: the countdown ran out. A level that already failed shows no time over, and time over is shown once
-    // (a second showing in the same frame would report the failure twice).
+    // The countdown ran out. Under the pause popup that waits, armed, for the first frame after resuming:
+    // taking it now would disarm the countdown with no dialog to show for it.
+    if (gm.pause) return;
+    // 3: a level that already failed shows no time over, and time over is shown once (a second showing in the
+    // same frame would report the failure twice)
     if (!gm.gameover) {
-        if (!gm.pause) {
-            if (OutcomeDialogs* d = director(*this)) d->ShowTimeOver();
-        }
-        if (!gm.gamewin && !gm.pause && !gm.gameover) {
+        if (OutcomeDialogs* d = director(*this)) d->ShowTimeOver();
+        if (!gm.gamewin && !gm.gameover) {
             gm.time = true;
             checked::set_button(*this, checked::find(*this, "PauseBtn"), false);
         } else if (gm.check1 == 2) {
             if (OutcomeDialogs* d = director(*this)) d->ShowLevelCompleteDialog();
-        } else if (!gm.pause) {
+        } else {
             gm.check1 = 1;
         }
     }

@@ -16,6 +16,21 @@
 
 namespace th {
 
+namespace {
+// The mover `boas` keeps a static instance, set when one is created (when its object is first active) and empty
+// once that one is destroyed. So a `boas` on an object that has never been active does not count.
+bool boas_instance_exists(const World& world) {
+    bool found = false;
+    world.for_each_object([&found](SceneObject& o) {
+        for (const auto& c : o.components()) {
+            auto* b = c->is_behaviour() ? static_cast<Behaviour*>(c.get()) : nullptr;
+            if (b && b->awoken() && !b->destroyed() && b->type_name() == "boas") found = true;
+        }
+    });
+    return found;
+}
+} // namespace
+
 ObjectRef GameController::*GameController::active_vehicle() {
     return GameManager::Instance().cars != 0 ? &GameController::truck : &GameController::position;
 }
@@ -110,14 +125,8 @@ void GameController::ResumeBtnUp() {
         if (row.cannon) {
             checked::set_active(*this, &GameController::toopbtn, true);
             // The mover exists only once the hand-over vessel sails: no cannon for it
-            if (row.combat.pirate) {
-                bool boas_exists = false;
-                world().for_each_object([&](SceneObject& o) {
-                    for (const auto& c : o.components()) {
-                        if (!c->destroyed() && c->type_name() == "boas") boas_exists = true;
-                    }
-                });
-                if (boas_exists) checked::set_active(*this, &GameController::toopbtn, false);
+            if (row.combat.pirate && boas_instance_exists(world())) {
+                checked::set_active(*this, &GameController::toopbtn, false);
             }
             if (duel) checked::set_active(*this, &GameController::playerbar, true);
         }

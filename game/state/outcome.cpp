@@ -24,6 +24,8 @@ void outcome_step(const Component& who) {
             return;
         }
         gm.check1 = 2;
+        // Under the pause popup only the claim is made; the director opens the dialog once the pause is over
+        if (gm.pause) return;
     }
     d->ShowLevelCompleteDialog();
 }

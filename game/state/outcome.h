@@ -18,7 +18,8 @@ OutcomeDialogs* director(const Component& who);
 
 // The outcome step: a failed level never turns into a win; under a stop flag (`time`, `pause`) the time-over
 // dialog shows again when it was shown first (`check1` 1), otherwise the win is claimed (`check1` 2); then the
-// level-complete dialog opens
+// level-complete dialog opens, except under the pause popup: there the director's per-frame step opens it once
+// the level is resumed
 void outcome_step(const Component& who);
 
 } // namespace th
