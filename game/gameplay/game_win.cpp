@@ -260,7 +260,7 @@ void GameWin::wait2() {
 
 // -- Fade sequence ----------------------------------------------------------------------------------
 
-Fade<GameWin> GameWin::fade() {
+Fade<GameWin> GameWin::fade_fields() {
     return {.image = &GameWin::fadeImg,
             .out_alpha = &GameWin::tranparancy,
             .in_alpha = &GameWin::tranparancy1,
@@ -279,11 +279,11 @@ void GameWin::fade_sequence() {
 
 Routine GameWin::fadeOut() {
     checked::set_listener_paused(true);
-    return fade_out_step(*this, fade());
+    return fade_out_step(*this, fade_fields());
 }
 
 Routine GameWin::fadeIn() {
-    return fade_in_step(*this, fade());
+    return fade_in_step(*this, fade_fields());
 }
 
 void GameWin::move_away() {

@@ -60,7 +60,7 @@ private:
     void freeze_truck();
     void finish_point(SceneObject& volume);
     void finish_line(const FinishRow& row);
-    static Fade<GameWin> fade();
+    static Fade<GameWin> fade_fields();
     void fade_sequence();
     void move_away();
     void take_over(const Pose& at);

@@ -123,7 +123,7 @@ void controlshide::fad() {
     scheduler().start_routine(*this, fadeOut());
 }
 
-Fade<controlshide> controlshide::fade() {
+Fade<controlshide> controlshide::fade_fields() {
     return {.image = &controlshide::fadeImg,
             .out_alpha = &controlshide::tranparancy,
             .in_alpha = &controlshide::tranparancy1,
@@ -137,12 +137,12 @@ Fade<controlshide> controlshide::fade() {
 }
 
 Routine controlshide::fadeOut() {
-    return fade_out_step(*this, fade());
+    return fade_out_step(*this, fade_fields());
 }
 
 Routine controlshide::fadeIn() {
     cutScene = true;
-    return fade_in_step(*this, fade());
+    return fade_in_step(*this, fade_fields());
 }
 
 void controlshide::dark_screen() {

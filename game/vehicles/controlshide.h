@@ -60,7 +60,7 @@ public:
     static void describe(TypeInfo<controlshide>& t);
 
 private:
-    static Fade<controlshide> fade();
+    static Fade<controlshide> fade_fields();
     void dark_screen();
     void hide_pause_button();
 };
