@@ -6,10 +6,11 @@
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/log/log.h"
+#include "engine/log/service.h"
 
 namespace th {
 namespace {
-World* g_current_world = nullptr;
+ServiceSlot<World> g_current_world("world", "no world installed; using an idle empty one");
 
 void collect_subtree(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
@@ -22,8 +23,8 @@ Random& random() {
     return r;
 }
 
-World& current_world() { return *g_current_world; }
-void set_current_world(World* world) { g_current_world = world; }
+World& current_world() { return g_current_world.get(); }
+void set_current_world(World* world) { g_current_world.install(world); }
 
 std::vector<SceneObject*> Scene::roots() const {
     std::vector<SceneObject*> out;
@@ -41,12 +42,11 @@ World::World() {
     persistent_ = std::make_unique<Scene>();
     persistent_->name_ = "DontDestroyOnLoad";
     persistent_->loaded_ = true;
-    if (!g_current_world) g_current_world = this;
 }
 
 World::~World() {
     clear();
-    if (g_current_world == this) g_current_world = nullptr;
+    g_current_world.release(this);
 }
 
 void World::clear() {

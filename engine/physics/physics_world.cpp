@@ -7,6 +7,7 @@
 #include "engine/core/mesh.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
+#include "engine/log/service.h"
 #include "engine/physics/bullet_world.h"
 
 namespace th {
@@ -14,7 +15,8 @@ namespace th {
 using namespace physics_detail;
 
 namespace {
-PhysicsWorld* g_physics = nullptr;
+ServiceSlot<PhysicsWorld> g_physics("physics",
+                                    "no physics world installed; colliders and bodies join an idle one that never steps");
 
 // Bodies below these speeds for two seconds fall asleep (m/s, rad/s)
 constexpr float kSleepLinear = 0.2f;
@@ -66,16 +68,11 @@ bool still_receives(const Behaviour& b) {
 } // namespace
 
 PhysicsWorld& physics() {
-    if (!g_physics) {
-        // Never destroyed: components may outlive any scope that would own it
-        static PhysicsWorld* fallback = new PhysicsWorld();
-        g_physics = fallback;
-    }
-    return *g_physics;
+    return g_physics.get();
 }
 
 void set_physics(PhysicsWorld* world) {
-    g_physics = world;
+    g_physics.install(world);
 }
 
 namespace physics_detail {
@@ -1168,9 +1165,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (g_physics == this) {
-        g_physics = nullptr;
-    }
+    g_physics.release(this);
 }
 
 Vec3 PhysicsWorld::gravity() const {
