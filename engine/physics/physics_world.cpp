@@ -166,7 +166,7 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::simulate(float dt) {
     if (!std::isfinite(dt) || dt <= 0.0f) {
-        log::warning("physics: step length must be a number > 0, got " + std::to_string(dt) + "; step skipped");
+        log::warning("physics", "step length must be a number > 0, got " + std::to_string(dt) + "; step skipped");
         return;
     }
     Impl& m = *impl_;

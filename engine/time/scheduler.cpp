@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log/assert.h"
 #include "engine/log/log.h"
 #include "engine/log/service.h"
 
@@ -13,7 +14,7 @@ Scheduler& idle_scheduler() {
     static Scheduler scheduler(clock);
     return scheduler;
 }
-ServiceSlot<Scheduler> g_scheduler("time",
+ServiceSlot<Scheduler> g_scheduler("scheduler",
                                    "no scheduler installed; timed calls and routine waits go to an idle one that "
                                    "never runs them",
                                    &idle_scheduler);
@@ -78,7 +79,7 @@ void Scheduler::invoke(Behaviour& target, const std::string& method, float delay
 void Scheduler::invoke_repeating(Behaviour& target, const std::string& method, float delay, float rate) {
     const TypeDesc* t = target.type();
     if (!t || !t->method(method)) {
-        log::debug("timed call: '" + target.type_name() + "' on '" + target.object().path() + "' has no method '" +
+        log::debug("scheduler", "timed call: '" + target.type_name() + "' on '" + target.object().path() + "' has no method '" +
                    method + "'");
         return;
     }
@@ -128,13 +129,14 @@ std::string failure_text(const RoutineState& s) {
 }  // namespace
 
 void Scheduler::resume(RoutineState& s) {
+    TH_ASSERT(s.current && !s.current.done(), "a waiting routine has a suspended frame to resume");
     s.status = RoutineState::Status::Running;
     ++busy_;
     s.current.resume();
     --busy_;
     if (s.status != RoutineState::Status::Waiting) maybe_dead_ = true;
     if (s.root.promise().error && s.status != RoutineState::Status::Cancelled) {
-        log::error(failure_text(s));
+        log::error("scheduler", failure_text(s));
         s.status = RoutineState::Status::Finished;
     }
 }
@@ -142,7 +144,7 @@ void Scheduler::resume(RoutineState& s) {
 RoutineHandle Scheduler::start_routine(Behaviour& owner, Routine routine) {
     if (!routine.valid()) return {};
     if (!owner.object().active_in_hierarchy()) {
-        log::debug("routine not started: '" + owner.object().path() + "' is inactive");
+        log::debug("scheduler", "routine not started: '" + owner.object().path() + "' is inactive");
         return {};
     }
     auto state = std::make_unique<RoutineState>();
@@ -167,7 +169,7 @@ bool Scheduler::start_routine(Behaviour& owner, const std::string& method) {
     if (!m) {
         std::string text = owner.type_name();
         text.insert(0, 1, '\'');
-        log::debug(text + "' on '" + owner.object().path() + "' has no routine '" + method + "'");
+        log::debug("scheduler", text + "' on '" + owner.object().path() + "' has no routine '" + method + "'");
         return false;
     }
     m->call(owner, {});

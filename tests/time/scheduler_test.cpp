@@ -268,7 +268,7 @@ TEST_F(Scheduling, ACallForAMethodTheTypeLacksIsRefusedWithADebugLine) {
     log::Capture capture;
     engine_.scheduler.invoke(*worker_, "nope", 0.1f);
     EXPECT_FALSE(engine_.scheduler.is_invoking(*worker_));
-    EXPECT_EQ(capture.count("timed call: 'Worker' on 'W' has no method 'nope'"), 1);
+    EXPECT_EQ(capture.count("scheduler: timed call: 'Worker' on 'W' has no method 'nope'"), 1);
 }
 
 TEST_F(Scheduling, RepeatingCallsRunUntilCancelledEvenFromInside) {
@@ -324,7 +324,7 @@ TEST_F(Scheduling, RoutineStartedByName) {
 
     log::Capture capture;
     EXPECT_FALSE(engine_.scheduler.start_routine(*worker_, "nope"));
-    EXPECT_EQ(capture.count("'Worker' on 'W' has no routine 'nope'"), 1);
+    EXPECT_EQ(capture.count("scheduler: 'Worker' on 'W' has no routine 'nope'"), 1);
 }
 
 TEST_F(Scheduling, StopOneRoutineByItsHandle) {
@@ -353,7 +353,7 @@ TEST_F(Scheduling, RoutineOnAnInactiveObjectDoesNotStart) {
     worker_->object().set_active(false);
     RoutineHandle h = engine_.scheduler.start_routine(*worker_, worker_->wait_then("x", 0.0f));
     EXPECT_FALSE(h);
-    EXPECT_EQ(capture.count("routine not started: 'W' is inactive"), 1);
+    EXPECT_EQ(capture.count("scheduler: routine not started: 'W' is inactive"), 1);
 }
 
 TEST_F(Scheduling, RoutineStartedFromARoutineRunsAtOnce) {
@@ -369,7 +369,7 @@ TEST_F(Scheduling, FailingRoutineIsLoggedAndDropped) {
     EXPECT_EQ(engine_.scheduler.routine_count(), 0u);
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0].level, log::Level::Error);
-    EXPECT_EQ(capture.lines()[0].text, "routine on 'W' failed: boom");
+    EXPECT_EQ(capture.lines()[0].text, "scheduler: routine on 'W' failed: boom");
 }
 
 } // namespace
