@@ -111,6 +111,13 @@ public:
     void rateus();
     void ShowNewLevelInstructions();
 
+    // -- Level-end cut scenes ---------------------------------------------------------------------
+    void ShowAnimation();
+    Routine DialogTimer();
+    void camer();
+    void camer11();
+    void waitg();
+
     // -- Timer ------------------------------------------------------------------------------------
     void timeing();
 
@@ -135,6 +142,9 @@ private:
     GameController* director();
     void set_follow_camera(SceneObject* target, float distance, float height);
     void set_minimap_target(SceneObject* target);
+    // Cut scenes: the releases of a new level-8 stage, and the dialog at a cut's end
+    void release_next_stage();
+    void open_dialog_after_cut();
 
     bool andHandBrake = false;
     bool ontime = true;
