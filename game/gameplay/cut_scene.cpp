@@ -2,7 +2,10 @@
 
 #include "engine/core/registry.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/vehicles/controlshide.h"
 
 namespace th {

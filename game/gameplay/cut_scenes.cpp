@@ -11,7 +11,10 @@
 #include "engine/ui/canvas.h"
 
 #include "game/gameplay/game_controller.h"
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -104,14 +107,14 @@ void GameController::ShowAnimation() {
     if (!row) return;
     if (row->log_line) log::debug("cut scene of level " + std::to_string(gm.i_CurrentLevel));
     if (row->camera > 0) {
-        checked::set_active(*this, *gm.level_camera(row->camera), "go_Level" + std::to_string(row->camera) + "Camera",
+        checked::set_active(*this, GameManager::level_camera(row->camera),
                             true);
-        checked::set_active(*this, gm.go_MainCamera, "go_MainCamera", false);
+        checked::set_active(*this, &GameManager::go_MainCamera, false);
     }
     if (row->time_scale_one) clock().set_time_scale(1.0f);
     if (row->animation) {
         SceneObject* prop = checked::find(*this, row->animation);
-        if (auto* a = checked::component<Animation>(*this, prop, "Animation")) a->play();
+        if (auto* a = checked::component<Animation>(*this, prop)) a->play();
     }
     scheduler().start_routine(*this, DialogTimer());
 }
@@ -119,13 +122,13 @@ void GameController::ShowAnimation() {
 void GameController::release_next_stage() {
     GameManager& gm = GameManager::Instance();
     if (SceneObject* canvas = checked::find(*this, "VehCanvas")) {
-        if (auto* c = checked::component<Canvas>(*this, canvas, "Canvas")) c->set_enabled(true);
+        if (auto* c = checked::component<Canvas>(*this, canvas)) c->set_enabled(true);
     }
     gm.b_IsTimeEnable = true;
     SceneObject* truck = checked::find(*this, "Model_Truck");
     checked::set_behaviour_enabled(*this, truck, "ArrowHandler", true);
     checked::set_kinematic(*this, truck, false);
-    checked::set_active(*this, gm.go_OverlayCamera, "go_OverlayCamera", true);
+    checked::set_active(*this, &GameManager::go_OverlayCamera, true);
 }
 
 void GameController::open_dialog_after_cut() {
@@ -150,32 +153,31 @@ Routine GameController::DialogTimer() {
     if (row->log_line) log::debug(row->log_line);
     switch (row->end) {
     case CutEnd::Dialog:
-        checked::set_active(*this, gm.go_OverlayCamera, "go_OverlayCamera", true);
+        checked::set_active(*this, &GameManager::go_OverlayCamera, true);
         open_dialog_after_cut();
         break;
     case CutEnd::NextStage:
         if (gm.i == 1) {
-            checked::set_active(*this, gm.go_Level6Camera, "go_Level6Camera", false);
-            checked::set_active(*this, gm.go_MainCamera, "go_MainCamera", true);
-            checked::set_active(*this, gm.go_Level8, "go_Level8", false);
+            checked::set_active(*this, &GameManager::go_Level6Camera, false);
+            checked::set_active(*this, &GameManager::go_MainCamera, true);
+            checked::set_active(*this, &GameManager::go_Level8, false);
             gm.i = 2;
             release_next_stage();
         } else if (gm.i == 2) {
-            checked::set_active(*this, gm.go_Level4Camera, "go_Level4Camera", false);
-            checked::set_active(*this, gm.go_MainCamera, "go_MainCamera", true);
+            checked::set_active(*this, &GameManager::go_Level4Camera, false);
+            checked::set_active(*this, &GameManager::go_MainCamera, true);
             gm.i = 3;
             release_next_stage();
         } else if (gm.i == 3) {
-            checked::set_active(*this, gm.go_OverlayCamera, "go_OverlayCamera", true);
+            checked::set_active(*this, &GameManager::go_OverlayCamera, true);
             open_dialog_after_cut();
         }
         break;
     case CutEnd::DrivingView:
-        checked::set_active(*this, *gm.level_camera(row->hide_camera),
-                            "go_Level" + std::to_string(row->hide_camera) + "Camera", false);
-        checked::set_active(*this, gm.go_MainCamera, "go_MainCamera", true);
+        checked::set_active(*this, GameManager::level_camera(row->hide_camera), false);
+        checked::set_active(*this, &GameManager::go_MainCamera, true);
         if (row->release) checked::set_kinematic_by_name(*this, row->release, false);
-        if (row->overlay) checked::set_active(*this, gm.go_OverlayCamera, "go_OverlayCamera", true);
+        if (row->overlay) checked::set_active(*this, &GameManager::go_OverlayCamera, true);
         open_dialog_after_cut();
         break;
     }

@@ -16,10 +16,14 @@
 #include "engine/time/scheduler.h"
 #include "engine/tween/tween_service.h"
 
+#include "game/levels/level_table.h"
 #include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"
 #include "game/state/bool_prefs.h"
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 #include "game/state/sounds_manager.h"
 #include "game/vehicles/controlshide.h"
@@ -37,172 +41,6 @@ const Vec3 kZero{0.0f, 0.0f, 0.0f};
 const Vec3 kOne{1.0f, 1.0f, 1.0f};
 const Vec3 kTwo{2.0f, 2.0f, 2.0f};
 const Vec3 kPointEight{0.8f, 0.8f, 0.8f};
-
-// What a row of the level table shows or hides
-enum class Item { Position, Truck, Moneybox, Cam1, Shipbtn, Toopbtn, Sails, Map, Playerbar, PlayerIcon, MapIcon, Cars };
-struct Entry {
-    Item item;
-    int index = -1;
-};
-enum class Placed { None, Position, Truck };
-
-struct LevelRow {
-    int cars = 0;
-    std::vector<Entry> shown;
-    std::vector<Entry> hidden;
-    Placed placed = Placed::None;
-    Vec3 at{0.0f};
-    float yaw = 0.0f;
-    bool camera_on_truck = false;
-    int shoot = -1;           // -1: unchanged
-    float max_health = -1.0f; // -1: unchanged
-    bool intro = false;       // level 11: controlshide.shipcontrols() then animation()
-};
-
-const LevelRow& level_row(int level) {
-    using I = Item;
-    static const LevelRow rows[12] = {
-        // 1
-        {0,
-         {{I::Position}, {I::PlayerIcon, 0}, {I::MapIcon, 0}},
-         {{I::Cars, 0}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::None,
-         {},
-         0.0f,
-         false,
-         -1,
-         -1.0f,
-         false},
-        // 2
-        {0,
-         {{I::Position}, {I::PlayerIcon, 0}, {I::MapIcon, 1}},
-         {{I::Cars, 0}},
-         Placed::Position,
-         {338.4f, 5.67f, 225.0f},
-         180.0f,
-         false,
-         5,
-         -1.0f,
-         false},
-        // 3
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 2}},
-         {{I::Cam1}, {I::Position}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {800.0f, 4.66f, -290.0f},
-         -90.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-        // 4
-        {0,
-         {{I::Position}, {I::PlayerIcon, 0}},
-         {{I::Cars, 0}, {I::Sails}, {I::Map}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Position,
-         {1633.83f, 5.67f, 932.0f},
-         -82.5f,
-         false,
-         -1,
-         -1.0f,
-         false},
-        // 5
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 3}},
-         {{I::Position}, {I::Cam1}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {206.0f, 4.66f, 492.0f},
-         230.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-        // 6
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 4}},
-         {{I::Position}, {I::Cars, 0}, {I::Cam1}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {102.2f, 4.66f, 100.7f},
-         0.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-        // 7
-        {0,
-         {{I::Position}, {I::Playerbar}, {I::PlayerIcon, 0}, {I::MapIcon, 5}, {I::MapIcon, 6}},
-         {{I::Cars, 0}, {I::Cars, 1}},
-         Placed::Position,
-         {880.0f, 5.67f, 458.0f},
-         90.0f,
-         false,
-         -1,
-         20.0f,
-         false},
-        // 8
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 7}},
-         {{I::Position}, {I::Cam1}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {640.0f, 4.66f, 466.0f},
-         90.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-        // 9
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 8}},
-         {{I::Cam1}, {I::Cars, 1}, {I::Position}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {704.35f, 4.66f, 1366.9f},
-         90.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-        // 10
-        {0,
-         {{I::Position}, {I::Playerbar}, {I::PlayerIcon, 0}, {I::MapIcon, 9}, {I::MapIcon, 10}},
-         {{I::Cars, 0}, {I::Cars, 1}},
-         Placed::Position,
-         {265.3f, 5.67f, 722.8f},
-         -70.0f,
-         false,
-         10,
-         15.0f,
-         false},
-        // 11
-        {1,
-         {},
-         {{I::Map}, {I::Cam1}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {593.0f, 4.66f, 346.0f},
-         20.0f,
-         false,
-         -1,
-         -1.0f,
-         true},
-        // 12
-        {1,
-         {{I::Truck}, {I::Moneybox}, {I::PlayerIcon, 1}, {I::MapIcon, 11}},
-         {{I::Position}, {I::Cam1}, {I::Shipbtn}, {I::Toopbtn}},
-         Placed::Truck,
-         {1131.8f, 4.66f, 1164.0f},
-         260.0f,
-         true,
-         -1,
-         -1.0f,
-         false},
-    };
-    return rows[level - 1];
-}
-
-// Countdown of each level, seconds; 0: the level sets no time
-float level_time(int level) {
-    static const float times[12] = {180, 160, 140, 140, 130, 260, 300, 195, 270, 310, 175, 220};
-    return level >= 1 && level <= 12 ? times[level - 1] : 0.0f;
-}
 
 std::string level_text(int level) {
     return "=" + std::to_string(level);
@@ -249,6 +87,7 @@ std::string GameController::store_page_address() {
 void GameController::describe(TypeInfo<GameController>& t) {
     t.field("water", &GameController::water);
     t.field("popups", &GameController::popups);
+    t.field("popupsArray", &GameController::popupsArray); // run-time: the children of `popups`
     t.field("enemyShipDistroySound", &GameController::enemyShipDistroySound);
     t.field("cambtn", &GameController::cambtn);
     t.field("map", &GameController::map);
@@ -335,9 +174,8 @@ void GameController::start() {
     device().set_keep_awake(true);
     // 2
     popupsArray.clear();
-    if (SceneObject* p = checked::object(*this, popups, "popups")) {
-        popupsArray.resize(static_cast<size_t>(p->transform().child_count()));
-    }
+    // A missing container is reported once, by the filling step
+    if (SceneObject* p = popups.get()) popupsArray.resize(static_cast<size_t>(p->transform().child_count()));
     popupsArrayCalling();
     offPopup();
     // 3
@@ -364,7 +202,7 @@ void GameController::start() {
     gm.i = 1;
     gm.indicate = 1;
     // 5
-    if (gm.i_CurrentLevel >= 1 && gm.i_CurrentLevel <= 12) arrange_level(gm.i_CurrentLevel);
+    if (gm.i_CurrentLevel >= 1 && gm.i_CurrentLevel <= kCampaignLevels) arrange_level(level_row(gm.i_CurrentLevel));
     // 6
     gm.b_IsDialogOpened = false;
     gm.b_GearBoxFlag1 = false;
@@ -388,48 +226,47 @@ void GameController::start() {
                                 level_text(gm.i_CurrentLevel));
 }
 
-void GameController::arrange_level(int level) {
+void GameController::set_item_active(const DirectorItem& item, bool on) {
+    switch (item.kind) {
+    case DirectorItem::position: checked::set_active(*this, &GameController::position, on); break;
+    case DirectorItem::truck: checked::set_active(*this, &GameController::truck, on); break;
+    case DirectorItem::moneybox: checked::set_active(*this, &GameController::moneybox, on); break;
+    case DirectorItem::cam1: checked::set_active(*this, &GameController::cam1, on); break;
+    case DirectorItem::shipbtn: checked::set_active(*this, &GameController::shipbtn, on); break;
+    case DirectorItem::toopbtn: checked::set_active(*this, &GameController::toopbtn, on); break;
+    case DirectorItem::sails: checked::set_active(*this, &GameController::sails, on); break;
+    case DirectorItem::map: checked::set_active(*this, &GameController::map, on); break;
+    case DirectorItem::playerbar: checked::set_active(*this, &GameController::playerbar, on); break;
+    case DirectorItem::playericon: checked::set_active(*this, &GameController::playericon, item.index, on); break;
+    case DirectorItem::mapicon: checked::set_active(*this, &GameController::mapicon, item.index, on); break;
+    case DirectorItem::cars: checked::set_active(*this, &GameController::cars, item.index, on); break;
+    }
+}
+
+void GameController::arrange_level(const LevelRow& row) {
     GameManager& gm = GameManager::Instance();
-    const LevelRow& row = level_row(level);
     gm.cars = row.cars;
-    auto apply = [this](const Entry& e, bool on) {
-        switch (e.item) {
-        case Item::Position: checked::set_active(*this, position, "position", on); break;
-        case Item::Truck: checked::set_active(*this, truck, "truck", on); break;
-        case Item::Moneybox: checked::set_active(*this, moneybox, "moneybox", on); break;
-        case Item::Cam1: checked::set_active(*this, cam1, "cam1", on); break;
-        case Item::Shipbtn: checked::set_active(*this, shipbtn, "shipbtn", on); break;
-        case Item::Toopbtn: checked::set_active(*this, toopbtn, "toopbtn", on); break;
-        case Item::Sails: checked::set_active(*this, sails, "sails", on); break;
-        case Item::Map: checked::set_active(*this, map, "map", on); break;
-        case Item::Playerbar: checked::set_active(*this, playerbar, "playerbar", on); break;
-        case Item::PlayerIcon: checked::set_active(*this, playericon, e.index, "playericon", on); break;
-        case Item::MapIcon: checked::set_active(*this, mapicon, e.index, "mapicon", on); break;
-        case Item::Cars: checked::set_active(*this, cars, e.index, "cars", on); break;
-        }
-    };
-    for (const Entry& e : row.shown)
-        apply(e, true);
-    for (const Entry& e : row.hidden)
-        apply(e, false);
-    if (row.placed == Placed::Position) {
-        checked::place(*this, checked::object(*this, position, "position"), row.at, row.yaw);
-    } else if (row.placed == Placed::Truck) {
-        checked::place(*this, checked::object(*this, truck, "truck"), row.at, row.yaw);
+    for (const DirectorItem& e : row.shown)
+        set_item_active(e, true);
+    for (const DirectorItem& e : row.hidden)
+        set_item_active(e, false);
+    if (row.placed != Placed::none) {
+        auto vehicle = row.placed == Placed::truck ? &GameController::truck : &GameController::position;
+        checked::place(*this, checked::object(*this, vehicle), row.start.at, row.start.yaw);
     }
     if (row.shoot >= 0) gm.shoot = row.shoot;
     if (row.max_health >= 0.0f) {
-        checked::set_field(*this, checked::object(*this, position, "position"), "DamageHandler", "MaxHealth",
+        checked::set_field(*this, checked::object(*this, &GameController::position), "DamageHandler", "MaxHealth",
                            row.max_health);
     }
     if (row.camera_on_truck) {
-        SceneObject* t = checked::object(*this, truck, "truck");
+        SceneObject* t = checked::object(*this, &GameController::truck);
         set_follow_camera(t, 10.0f, 3.0f);
         set_minimap_target(t);
     }
     if (row.intro) {
         if (SceneObject* gp = checked::find(*this, "GamePlay")) {
-            if (auto* ch = checked::component<controlshide>(*this, gp, "controlshide")) {
+            if (auto* ch = checked::component<controlshide>(*this, gp)) {
                 ch->shipcontrols();
                 ch->animation();
             }
@@ -439,62 +276,57 @@ void GameController::arrange_level(int level) {
 
 void GameController::GetLevels() {
     GameManager& gm = GameManager::Instance();
-    auto grab = [this](ObjectRef& slot, const std::string& name) { slot = ObjectRef(checked::find(*this, name)); };
-    grab(gm.charCamera, "M_Camera");
+    auto grab = [this, &gm](ObjectRef GameManager::*slot, const std::string& name) {
+        gm.*slot = ObjectRef(checked::find(*this, name));
+    };
+    grab(&GameManager::charCamera, "M_Camera");
     for (int n = 1; n <= 15; ++n)
-        grab(*gm.level_root(n), "Level" + std::to_string(n));
-    grab(gm.go_SpeedText, "BusSpeed");
-    grab(gm.go_Mission, "CurrentMission");
-    grab(gm.go_MissionImage, "BgMission");
-    grab(gm.go_MainCamera, "VehMainCamera");
+        grab(GameManager::level_root(n), "Level" + std::to_string(n));
+    grab(&GameManager::go_SpeedText, "BusSpeed");
+    grab(&GameManager::go_Mission, "CurrentMission");
+    grab(&GameManager::go_MissionImage, "BgMission");
+    grab(&GameManager::go_MainCamera, "VehMainCamera");
     for (int n = 1; n <= 7; ++n)
-        grab(*gm.level_camera(n), "CameraLevel" + std::to_string(n));
-    grab(gm.go_OverlayCamera, "overlayCamera");
-    grab(gm.go_Timer, "TimerBg");
+        grab(GameManager::level_camera(n), "CameraLevel" + std::to_string(n));
+    grab(&GameManager::go_OverlayCamera, "overlayCamera");
+    grab(&GameManager::go_Timer, "TimerBg");
 }
 
 void GameController::SetLevels() {
-    GameManager& gm = GameManager::Instance();
     for (int n = 1; n <= 15; ++n) {
-        checked::set_active(*this, *gm.level_root(n), "go_Level" + std::to_string(n), false);
+        checked::set_active(*this, GameManager::level_root(n), false);
     }
     for (int n = 1; n <= 7; ++n) {
-        checked::set_active(*this, *gm.level_camera(n), "go_Level" + std::to_string(n) + "Camera", false);
+        checked::set_active(*this, GameManager::level_camera(n), false);
     }
 }
 
 void GameController::OnStartLevel() {
     GameManager& gm = GameManager::Instance();
     int level = gm.i_CurrentLevel;
+    const LevelRow& row = level_row(level);
     if (!start_) {
-        if (float t = level_time(level); t > 0.0f) {
-            gm.timer = t;
-        } else if (level == 13) {
-            gm.f_Seconds = 105.0f;
-            gm.f_Munites = 1.0f;
-        } else if (level == 14) {
-            gm.f_Seconds = 0.0f;
-            gm.f_Munites = 2.0f;
-        } else if (level == 15) {
-            gm.f_Seconds = 50.0f;
-            gm.f_Munites = 1.0f;
+        if (row.countdown > 0.0f) {
+            gm.timer = row.countdown;
+        } else if (row.display) {
+            gm.f_Seconds = row.display->seconds;
+            gm.f_Munites = row.display->minutes;
         }
         gm.b_IsTimeEnable = true;
         gm.b_IsDialogOpened = false;
         andHandBrake = false;
         start_ = true;
     }
-    if (level >= 1 && level <= 15) {
+    if (level >= 1 && level <= kTableLevels) {
         log::debug("Level " + std::to_string(level) + " is shown");
-        checked::set_active(*this, *gm.level_root(level), "go_Level" + std::to_string(level), true);
+        checked::set_active(*this, GameManager::level_root(level), true);
     }
 }
 
 void GameController::okbtn() {
     GameManager& gm = GameManager::Instance();
-    int level = gm.i_CurrentLevel;
-    if (level >= 1 && level <= 8) {
-        if (SceneObject* p = checked::object(*this, panel, "panel")) {
+    if (const std::optional<Briefing>& briefing = level_row(gm.i_CurrentLevel).briefing) {
+        if (SceneObject* p = checked::object(*this, &GameController::panel)) {
             TweenRequest r;
             r.x = -15.0f;
             r.duration = 0.0f;
@@ -502,60 +334,15 @@ void GameController::okbtn() {
             r.local = true;
             tweens().move(*p, r);
         }
-        auto show = [this](const ObjectRef& ref, const char* field) { checked::set_active(*this, ref, field, true); };
-        auto show_at = [this](const std::vector<ObjectRef>& list, int k, const char* field) {
-            checked::set_active(*this, list, k, field, true);
-        };
-        auto follow_car = [this](int k) { set_minimap_target(checked::entry(*this, cars, k, "cars")); };
-        switch (level) {
-        case 1:
-            show(map, "map");
-            show_at(playericon, 0, "playericon");
-            show_at(mapicon, 0, "mapicon");
-            break;
-        case 2: show_at(playericon, 0, "playericon"); break;
-        case 3:
-            show(map, "map");
-            show_at(playericon, 1, "playericon");
-            show_at(mapicon, 2, "mapicon");
-            follow_car(0);
-            break;
-        case 4:
-            show(map, "map");
-            show_at(playericon, 2, "playericon");
-            show_at(mapicon, 3, "mapicon");
-            follow_car(1);
-            break;
-        case 5:
-            show(map, "map");
-            show_at(playericon, 3, "playericon");
-            show_at(mapicon, 4, "mapicon");
-            follow_car(2);
-            break;
-        case 6:
-            show(map, "map");
-            show_at(playericon, 4, "playericon");
-            show_at(mapicon, 5, "mapicon");
-            follow_car(3);
-            break;
-        case 7:
-            show(map, "map");
-            show_at(playericon, 0, "playericon");
-            show_at(mapicon, 6, "mapicon");
-            show(truck, "truck");
-            break;
-        case 8:
-            show(map, "map");
-            show_at(playericon, 5, "playericon");
-            show_at(mapicon, 7, "mapicon");
-            follow_car(4);
-            break;
-        default: break;
+        for (const DirectorItem& e : briefing->shown)
+            set_item_active(e, true);
+        if (briefing->minimap_car >= 0) {
+            set_minimap_target(checked::entry(*this, &GameController::cars, briefing->minimap_car));
         }
     }
     if (gm.i_GameMode == 1) {
         start_ = false;
-        checked::set_active(*this, panel, "panel", false);
+        checked::set_active(*this, &GameController::panel, false);
         OnStartLevel();
     }
 }
@@ -563,11 +350,11 @@ void GameController::okbtn() {
 void GameController::checking() {
     GameManager& gm = GameManager::Instance();
     if (gm.i_GameMode != 1) {
-        checked::set_active(*this, gm.go_Timer, "go_Timer", false);
+        checked::set_active(*this, &GameManager::go_Timer, false);
         return;
     }
     start_ = false;
-    checked::set_kinematic(*this, position, "position", false);
+    checked::set_kinematic(*this, &GameController::position, false);
     OnStartLevel();
 }
 
@@ -579,23 +366,27 @@ void GameController::FreeLevelUp() {
 // -- Popup set --------------------------------------------------------------------------------------
 
 void GameController::popupsArrayCalling() {
-    SceneObject* p = popups.get();
+    SceneObject* p = checked::object(*this, &GameController::popups);
     for (size_t k = 0; k < popupsArray.size(); ++k) {
         Transform* child = p ? p->transform().child(static_cast<int>(k)) : nullptr;
         popupsArray[k] = child ? ObjectRef(&child->object()) : ObjectRef();
+        if (p && !child) {
+            checked::report_missing(*this, "child " + std::to_string(k) + " of " +
+                                               checked::field(*this, &GameController::popups).text());
+        }
     }
 }
 
 void GameController::offPopup() {
     for (size_t k = 0; k < popupsArray.size(); ++k) {
-        checked::set_active(*this, popupsArray, static_cast<int>(k), "popupsArray", false);
+        checked::set_active(*this, &GameController::popupsArray, static_cast<int>(k), false);
     }
-    checked::set_active(*this, popups, "popups", false);
+    checked::set_active(*this, &GameController::popups, false);
 }
 
 void GameController::onPopup(int popupNumber) {
-    checked::set_active(*this, popups, "popups", true);
-    checked::set_active(*this, popupsArray, popupNumber, "popupsArray", true);
+    checked::set_active(*this, &GameController::popups, true);
+    checked::set_active(*this, &GameController::popupsArray, popupNumber, true);
 }
 
 std::vector<int> GameController::active_popup_indices() const {
@@ -640,42 +431,42 @@ void GameController::onSpecificSound(AudioSource* a) {
 void GameController::buttonclick() {
     SoundsManager* sm = sound_manager();
     if (!sm || !sound_on()) return;
-    onSpecificSound(checked::ref(*this, sm->N_P_ButtonSound, "SoundsManager.N_P_ButtonSound"));
+    onSpecificSound(checked::ref(*this, *sm, &SoundsManager::N_P_ButtonSound));
     sm->Play_Sound(SoundsLocation::ButtonSound);
 }
 
 // -- Pause and resume -------------------------------------------------------------------------------
 
-const ObjectRef& GameController::active_vehicle() const {
-    return GameManager::Instance().cars != 0 ? truck : position;
+ObjectRef GameController::*GameController::active_vehicle() {
+    return GameManager::Instance().cars != 0 ? &GameController::truck : &GameController::position;
 }
 
 void GameController::hide_controls_for_pause() {
     GameManager& gm = GameManager::Instance();
-    int level = gm.i_CurrentLevel;
+    bool campaign = gm.i_CurrentLevel <= kCampaignLevels;
     switch (gm.i) {
     case 1:
-        if (level > 12) {
-            checked::set_active(*this, toopbtn, "toopbtn", false);
+        if (!campaign) {
+            checked::set_active(*this, &GameController::toopbtn, false);
         } else {
-            checked::set_active(*this, shipbtn, "shipbtn", false);
-            checked::set_active(*this, toopbtn, "toopbtn", false);
-            checked::set_active(*this, playerbar, "playerbar", false);
+            checked::set_active(*this, &GameController::shipbtn, false);
+            checked::set_active(*this, &GameController::toopbtn, false);
+            checked::set_active(*this, &GameController::playerbar, false);
         }
         for (int k = 0; k < 4; ++k)
-            checked::set_scale(*this, controls, k, "controls", kZero);
+            checked::set_scale(*this, &GameController::controls, k, kZero);
         break;
     case 2:
-        checked::set_active(*this, shipbtn, "shipbtn", false);
-        if (level <= 12) {
-            checked::set_active(*this, toopbtn, "toopbtn", false);
-            checked::set_active(*this, playerbar, "playerbar", false);
+        checked::set_active(*this, &GameController::shipbtn, false);
+        if (campaign) {
+            checked::set_active(*this, &GameController::toopbtn, false);
+            checked::set_active(*this, &GameController::playerbar, false);
         }
-        checked::set_active(*this, topocontrol, "topocontrol", false);
+        checked::set_active(*this, &GameController::topocontrol, false);
         break;
     case 3:
         for (int k : {0, 1, 4, 2, 3})
-            checked::set_scale(*this, controls, k, "controls", kZero);
+            checked::set_scale(*this, &GameController::controls, k, kZero);
         break;
     default: break;
     }
@@ -684,8 +475,8 @@ void GameController::hide_controls_for_pause() {
 void GameController::PauseBtnUp() {
     GameManager& gm = GameManager::Instance();
     // 1
-    checked::set_kinematic(*this, PlayerShip, "PlayerShip", true);
-    checked::set_kinematic(*this, PlayerBoat, "PlayerBoat", true);
+    checked::set_kinematic(*this, &GameController::PlayerShip, true);
+    checked::set_kinematic(*this, &GameController::PlayerBoat, true);
     // 2
     buttonclick();
     offSounds();
@@ -698,12 +489,12 @@ void GameController::PauseBtnUp() {
     }
     // 4
     if (!gm.gameover && !gm.timeover) {
-        checked::set_active(*this, cam1, "cam1", false);
-        checked::set_slider(*this, checked::entry(*this, controls, 3, "controls"), shipconrols::kNeutral);
-        checked::set_kinematic(*this, active_vehicle(), gm.cars != 0 ? "truck" : "position", true);
+        checked::set_active(*this, &GameController::cam1, false);
+        checked::set_slider(*this, checked::entry(*this, &GameController::controls, 3), shipconrols::kNeutral);
+        checked::set_kinematic(*this, active_vehicle(), true);
         gm.pause = true;
-        checked::set_scale(*this, ta, "ta", kZero);
-        checked::set_active(*this, map, "map", false);
+        checked::set_scale(*this, &GameController::ta, kZero);
+        checked::set_active(*this, &GameController::map, false);
         hide_controls_for_pause();
         gm.b_IsDialogOpened = true;
         checked::set_hud(*this, false, false);
@@ -717,10 +508,10 @@ void GameController::PauseBtnUp() {
 
 void GameController::ResumeBtnUp() {
     GameManager& gm = GameManager::Instance();
-    int level = gm.i_CurrentLevel;
+    const LevelRow& row = level_row(gm.i_CurrentLevel);
     // 1
-    checked::set_kinematic(*this, PlayerShip, "PlayerShip", false);
-    checked::set_kinematic(*this, PlayerBoat, "PlayerBoat", false);
+    checked::set_kinematic(*this, &GameController::PlayerShip, false);
+    checked::set_kinematic(*this, &GameController::PlayerBoat, false);
     // 2
     if (AdsFacade* ads = ads_facade()) ads->HideBanner();
     // 3
@@ -728,51 +519,51 @@ void GameController::ResumeBtnUp() {
     onSounds();
     clock().set_time_scale(1.0f);
     gm.pause = false;
-    checked::set_active(*this, map, "map", true);
+    checked::set_active(*this, &GameController::map, true);
     // 4
-    checked::set_kinematic(*this, active_vehicle(), gm.cars != 0 ? "truck" : "position", false);
+    checked::set_kinematic(*this, active_vehicle(), false);
     // 5
-    bool duel = level == 7 || level == 10;
+    bool duel = row.combat.duel.has_value();
     if (gm.i == 1) {
-        if (gm.cars == 0) checked::set_active(*this, cam1, "cam1", true);
-        if (level == 1) {
-            checked::set_active(*this, shipbtn, "shipbtn", false);
-            checked::set_active(*this, toopbtn, "toopbtn", false);
+        if (gm.cars == 0) checked::set_active(*this, &GameController::cam1, true);
+        if (row.ship_only) {
+            checked::set_active(*this, &GameController::shipbtn, false);
+            checked::set_active(*this, &GameController::toopbtn, false);
         }
-        if (level == 2 || duel) {
-            checked::set_active(*this, toopbtn, "toopbtn", true);
-            // The level-2 mover exists only once the hand-over vessel sails: no cannon for it
-            if (level == 2) {
+        if (row.cannon) {
+            checked::set_active(*this, &GameController::toopbtn, true);
+            // The mover exists only once the hand-over vessel sails: no cannon for it
+            if (row.combat.pirate) {
                 bool boas_exists = false;
                 world().for_each_object([&](SceneObject& o) {
                     for (const auto& c : o.components()) {
                         if (!c->destroyed() && c->type_name() == "boas") boas_exists = true;
                     }
                 });
-                if (boas_exists) checked::set_active(*this, toopbtn, "toopbtn", false);
+                if (boas_exists) checked::set_active(*this, &GameController::toopbtn, false);
             }
-            if (duel) checked::set_active(*this, playerbar, "playerbar", true);
+            if (duel) checked::set_active(*this, &GameController::playerbar, true);
         }
-        checked::set_scale(*this, controls, 0, "controls", kOne);
-        checked::set_scale(*this, controls, 1, "controls", kOne);
-        checked::set_scale(*this, controls, 2, "controls", kTwo);
-        checked::set_scale(*this, controls, 3, "controls", kTwo);
+        checked::set_scale(*this, &GameController::controls, 0, kOne);
+        checked::set_scale(*this, &GameController::controls, 1, kOne);
+        checked::set_scale(*this, &GameController::controls, 2, kTwo);
+        checked::set_scale(*this, &GameController::controls, 3, kTwo);
     } else if (gm.i == 2) {
-        if (level == 1) {
-            checked::set_active(*this, shipbtn, "shipbtn", false);
-            checked::set_active(*this, toopbtn, "toopbtn", false);
+        if (row.ship_only) {
+            checked::set_active(*this, &GameController::shipbtn, false);
+            checked::set_active(*this, &GameController::toopbtn, false);
         }
-        if (level == 2 || duel) {
-            checked::set_active(*this, shipbtn, "shipbtn", true);
-            checked::set_active(*this, topocontrol, "topocontrol", true);
-            if (duel) checked::set_active(*this, playerbar, "playerbar", true);
+        if (row.cannon) {
+            checked::set_active(*this, &GameController::shipbtn, true);
+            checked::set_active(*this, &GameController::topocontrol, true);
+            if (duel) checked::set_active(*this, &GameController::playerbar, true);
         }
     } else if (gm.i == 3) {
-        checked::set_scale(*this, controls, 0, "controls", kPointEight);
-        checked::set_scale(*this, controls, 1, "controls", kZero);
-        checked::set_scale(*this, controls, 2, "controls", kOne);
-        checked::set_scale(*this, controls, 3, "controls", kOne);
-        checked::set_scale(*this, controls, 4, "controls", kPointEight);
+        checked::set_scale(*this, &GameController::controls, 0, kPointEight);
+        checked::set_scale(*this, &GameController::controls, 1, kZero);
+        checked::set_scale(*this, &GameController::controls, 2, kOne);
+        checked::set_scale(*this, &GameController::controls, 3, kOne);
+        checked::set_scale(*this, &GameController::controls, 4, kPointEight);
     }
     // 6: renderers only, as the pause left the button enabled
     checked::set_hud(*this, true, false);
@@ -802,7 +593,7 @@ void GameController::times11() {
 }
 
 void GameController::resetcar() {
-    SceneObject* p = checked::object(*this, position, "position");
+    SceneObject* p = checked::object(*this, &GameController::position);
     if (!p) return;
     Transform& t = p->transform();
     t.set_rotation(quat_identity());
@@ -811,46 +602,47 @@ void GameController::resetcar() {
 }
 
 void GameController::camercc() {
-    GameManager& gm = GameManager::Instance();
-    checked::set_active(*this, gm.go_Level4, "go_Level4", true);
-    if (SceneObject* p = checked::object(*this, position, "position")) {
-        p->transform().set_local_position(Vec3(325.1f, -61.8f, 936.3f));
+    // The jump of the level whose row has one
+    for (const LevelRow& row : level_rows()) {
+        if (!row.jump) continue;
+        checked::set_active(*this, GameManager::level_root(row.number), true);
+        if (SceneObject* p = checked::object(*this, &GameController::position)) p->transform().set_local_position(*row.jump);
     }
     checked::set_kinematic_by_name(*this, "HelicopterOH58(Clone)", false);
 }
 
 void GameController::indicat() {
-    checked::set_active(*this, indicate, "indicate", false);
+    checked::set_active(*this, &GameController::indicate, false);
 }
 
 // -- Outcomes ---------------------------------------------------------------------------------------
 
 GameController* GameController::director() {
     SceneObject* gp = checked::find(*this, "GamePlay");
-    return checked::component<GameController>(*this, gp, "GameController");
+    return checked::component<GameController>(*this, gp);
 }
 
 void GameController::hide_controls_for_outcome() {
     GameManager& gm = GameManager::Instance();
-    int level = gm.i_CurrentLevel;
+    bool ship_only = level_row(gm.i_CurrentLevel).ship_only;
     switch (gm.i) {
     case 1:
-        if (level == 1) checked::set_active(*this, shipbtn, "shipbtn", false);
-        checked::set_active(*this, toopbtn, "toopbtn", false);
+        if (ship_only) checked::set_active(*this, &GameController::shipbtn, false);
+        checked::set_active(*this, &GameController::toopbtn, false);
         for (int k = 0; k < 4; ++k)
-            checked::set_scale(*this, controls, k, "controls", kZero);
+            checked::set_scale(*this, &GameController::controls, k, kZero);
         break;
     case 2:
-        checked::set_active(*this, shipbtn, "shipbtn", false);
-        if (level == 1) {
-            checked::set_active(*this, toopbtn, "toopbtn", false);
+        checked::set_active(*this, &GameController::shipbtn, false);
+        if (ship_only) {
+            checked::set_active(*this, &GameController::toopbtn, false);
         } else {
-            checked::set_active(*this, topocontrol, "topocontrol", false);
+            checked::set_active(*this, &GameController::topocontrol, false);
         }
         break;
     case 3:
         for (int k : {0, 1, 4, 2, 3})
-            checked::set_scale(*this, controls, k, "controls", kZero);
+            checked::set_scale(*this, &GameController::controls, k, kZero);
         break;
     default: break;
     }
@@ -893,20 +685,16 @@ void GameController::ShowLevelCompleteDialog() {
     // 1
     clock().set_time_scale(0.0f);
     offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, sm->LevelComplete_DS, "SoundsManager.LevelComplete_DS"));
+    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelComplete_DS));
     // 2
     if (!win && !gm.b_IsGameOver) {
-        checked::set_active(*this, cam1, "cam1", false);
+        checked::set_active(*this, &GameController::cam1, false);
         hide_controls_for_outcome();
-        int camera = 0;
-        if (level >= 1 && level <= 5) camera = level;
-        if (level >= 6 && level <= 9) camera = 7;
-        if (camera > 0) {
-            checked::set_active(*this, *gm.level_camera(camera), "go_Level" + std::to_string(camera) + "Camera", false);
-        }
-        if (level == 9) checked::set_active(*this, gm.go_MainCamera, "go_MainCamera", true);
-        checked::set_active(*this, gm.go_OverlayCamera, "go_OverlayCamera", true);
-        if (level == 12) {
+        const LevelRow& row = level_row(level);
+        if (row.dialog_camera > 0) checked::set_active(*this, GameManager::level_camera(row.dialog_camera), false);
+        if (row.dialog_shows_main_camera) checked::set_active(*this, &GameManager::go_MainCamera, true);
+        checked::set_active(*this, &GameManager::go_OverlayCamera, true);
+        if (level == kCampaignLevels) {
             if (sm) {
                 sm->Play_Sound(SoundsLocation::LevelComplete);
                 if (vibration_on()) device().vibrate();
@@ -944,14 +732,14 @@ void GameController::ShowTimeOver() {
     // 1
     clock().set_time_scale(0.0f);
     offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, sm->LevelFail_DS, "SoundsManager.LevelFail_DS"));
+    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelFail_DS));
     // 2
-    checked::set_active(*this, cam1, "cam1", false);
-    checked::set_kinematic(*this, position, "position", true);
-    checked::set_kinematic(*this, truck, "truck", true);
-    checked::set_scale(*this, ta, "ta", kZero);
-    checked::set_active(*this, map, "map", false);
-    checked::set_active(*this, playerbar, "playerbar", false);
+    checked::set_active(*this, &GameController::cam1, false);
+    checked::set_kinematic(*this, &GameController::position, true);
+    checked::set_kinematic(*this, &GameController::truck, true);
+    checked::set_scale(*this, &GameController::ta, kZero);
+    checked::set_active(*this, &GameController::map, false);
+    checked::set_active(*this, &GameController::playerbar, false);
     // 3
     hide_controls_for_outcome();
     checked::set_hud(*this, false);
@@ -977,15 +765,15 @@ void GameController::ShowGameOverDialog() {
     // 1
     clock().set_time_scale(0.0f);
     offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, sm->LevelFail_DS, "SoundsManager.LevelFail_DS"));
+    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelFail_DS));
     // 2
-    checked::set_active(*this, map, "map", false);
-    checked::set_active(*this, indicate, "indicate", false);
-    checked::set_active(*this, cam1, "cam1", false);
-    checked::set_scale(*this, ta, "ta", kZero);
-    checked::set_kinematic(*this, position, "position", true);
-    checked::set_kinematic(*this, truck, "truck", true);
-    checked::set_active(*this, playerbar, "playerbar", false);
+    checked::set_active(*this, &GameController::map, false);
+    checked::set_active(*this, &GameController::indicate, false);
+    checked::set_active(*this, &GameController::cam1, false);
+    checked::set_scale(*this, &GameController::ta, kZero);
+    checked::set_kinematic(*this, &GameController::position, true);
+    checked::set_kinematic(*this, &GameController::truck, true);
+    checked::set_active(*this, &GameController::playerbar, false);
     // 3
     hide_controls_for_outcome();
     checked::set_hud(*this, false);
@@ -1005,13 +793,13 @@ void GameController::ShowLevelOverDialog() {
     SoundsManager* sm = sound_manager();
     clock().set_time_scale(0.0f);
     offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, sm->LevelFail_DS, "SoundsManager.LevelFail_DS"));
-    checked::set_active(*this, map, "map", false);
-    checked::set_active(*this, cam1, "cam1", false);
-    checked::set_scale(*this, ta, "ta", kZero);
-    checked::set_kinematic(*this, position, "position", true);
-    checked::set_kinematic(*this, truck, "truck", true);
-    checked::set_active(*this, playerbar, "playerbar", false);
+    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelFail_DS));
+    checked::set_active(*this, &GameController::map, false);
+    checked::set_active(*this, &GameController::cam1, false);
+    checked::set_scale(*this, &GameController::ta, kZero);
+    checked::set_kinematic(*this, &GameController::position, true);
+    checked::set_kinematic(*this, &GameController::truck, true);
+    checked::set_active(*this, &GameController::playerbar, false);
     hide_controls_for_outcome();
     log::debug("1");
     checked::set_hud(*this, false);
@@ -1137,10 +925,10 @@ void GameController::ShowNewLevelInstructions() {
     GameManager& gm = GameManager::Instance();
     int level = gm.i_CurrentLevel;
     if (level >= 1 && level <= 9) {
-        checked::set_active(*this, *gm.level_root(level), "go_Level" + std::to_string(level), false);
-        checked::set_active(*this, *gm.level_root(level + 1), "go_Level" + std::to_string(level + 1), true);
+        checked::set_active(*this, GameManager::level_root(level), false);
+        checked::set_active(*this, GameManager::level_root(level + 1), true);
     } else if (level == 10) {
-        checked::set_active(*this, gm.go_Level10, "go_Level10", false);
+        checked::set_active(*this, &GameManager::go_Level10, false);
     }
     gm.i_CurrentLevel = level + 1;
 }
@@ -1156,11 +944,11 @@ void GameController::on_destroy() {
 // -- Kit helpers ------------------------------------------------------------------------------------
 
 void GameController::set_follow_camera(SceneObject* target, float distance, float height) {
-    checked::set_follow_camera(*this, checked::object(*this, cam, "cam"), target, distance, height);
+    checked::set_follow_camera(*this, checked::object(*this, &GameController::cam), target, distance, height);
 }
 
 void GameController::set_minimap_target(SceneObject* target) {
-    checked::set_minimap_target(*this, checked::object(*this, map, "map"), target);
+    checked::set_minimap_target(*this, checked::object(*this, &GameController::map), target);
 }
 
 } // namespace th

@@ -16,6 +16,8 @@ namespace th {
 
 template <class T> class TypeInfo;
 class AudioSource;
+struct DirectorItem;
+struct LevelRow;
 
 class GameController : public Behaviour {
 public:
@@ -133,11 +135,13 @@ public:
     static void describe(TypeInfo<GameController>& t);
 
 private:
-    void arrange_level(int level);
+    void arrange_level(const LevelRow& row);
+    // Shows or hides a director object the level table names
+    void set_item_active(const DirectorItem& item, bool on);
     void hide_controls_for_outcome();
     void hide_controls_for_pause();
-    // The active vehicle: `truck` when GameManager.cars is not 0, else `position`
-    const ObjectRef& active_vehicle() const;
+    // The field of the active vehicle: `truck` when GameManager.cars is not 0, else `position`
+    static ObjectRef GameController::*active_vehicle();
     // The director of "GamePlay" (normally this one); null with a debug line when there is none
     GameController* director();
     void set_follow_camera(SceneObject* target, float distance, float height);

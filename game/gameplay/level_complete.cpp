@@ -11,7 +11,8 @@
 
 #include "game/gameplay/enemy_ship_health.h"
 #include "game/gameplay/game_controller.h"
-#include "game/state/checked.h"
+#include "game/levels/level_table.h"
+#include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 #include "game/state/time_bonus.h"
 #include "game/vehicles/controlshide.h"
@@ -43,7 +44,7 @@ void LevelComplete::destroy_self() {
 
 void LevelComplete::hide_and_fire() {
     SceneObject* gp = checked::find(*this, "GamePlay");
-    controlshide* ch = checked::component<controlshide>(*this, gp, "controlshide");
+    controlshide* ch = checked::component<controlshide>(*this, gp);
     if (!ch) return;
     if (GameManager::Instance().i == 1) {
         ch->shipcontrols();
@@ -55,8 +56,8 @@ void LevelComplete::hide_and_fire() {
 
 void LevelComplete::sink(SceneObject& ship, const Vec3& point, float force) {
     if (Rigidbody* b = checked::body(*this, &ship)) b->add_force_at_position(Vec3(0.0f, force, 0.0f), point);
-    if (auto* box = checked::component<BoxCollider>(*this, &ship, "BoxCollider")) box->set_enabled(false);
-    if (SceneObject* tpl = checked::object(*this, Explosion, "Explosion")) {
+    if (auto* box = checked::component<BoxCollider>(*this, &ship)) box->set_enabled(false);
+    if (SceneObject* tpl = checked::object(*this, &LevelComplete::Explosion)) {
         world().instantiate(*tpl, point, quat_identity());
     }
     checked::set_behaviour_enabled(*this, &ship, "AiDriver", false);
@@ -67,16 +68,18 @@ void LevelComplete::on_collision_enter(const Collision& collision) {
     // A projectile already on its way out takes no part in later contacts of the same step
     if (destroyed_ || !collision.object) return;
     GameManager& gm = GameManager::Instance();
-    int level = gm.i_CurrentLevel;
-    bool duel = level == 7 || level == 10;
+    const LevelRow& row = level_row(gm.i_CurrentLevel);
+    const std::optional<Duel>& duel = row.combat.duel;
     SceneObject& other = *collision.object;
     Vec3 point = collision.contacts.empty() ? other.transform().position() : collision.contacts.front().point;
 
     // 1: the sea surface never stops a cannonball
     GameController* director = GameController::instance;
-    if (director && director->water) {
-        auto* sea = director->water->get_component<Collider>();
-        auto* own = object().get_component<Collider>();
+    if (!director) {
+        checked::report_missing(*this, "GameController.instance");
+    } else if (SceneObject* water = checked::object(*this, *director, &GameController::water)) {
+        auto* sea = checked::component<Collider>(*this, water);
+        auto* own = checked::component<Collider>(*this, &object());
         if (sea && own && Engine::current()) physics().ignore_collision(*own, *sea);
     }
 
@@ -86,15 +89,15 @@ void LevelComplete::on_collision_enter(const Collision& collision) {
         destroy_self();
         shipDistroy = true;
         if (prefs().get_int("Sound", 0) == 1 && director) {
-            if (AudioSource* s = checked::ref(*this, director->enemyShipDistroySound, "enemyShipDistroySound")) {
+            if (AudioSource* s = checked::ref(*this, *director, &GameController::enemyShipDistroySound)) {
                 s->play();
             }
         }
-        if (level == 2) {
+        if (const std::optional<PirateHit>& pirate = row.combat.pirate) {
             log::debug("ok");
-            sink(other, point, 200000.0f);
+            sink(other, point, pirate->sink_force);
             gm.gamewin = true;
-            TimeBonus::grant(5.0f);
+            TimeBonus::grant(pirate->bonus);
             hide_and_fire();
         } else if (duel) {
             // A hit in ship mode (a cannonball still flying after switching back) only removes the ball
@@ -106,7 +109,7 @@ void LevelComplete::on_collision_enter(const Collision& collision) {
             if (health && health->health_bar_fill() <= 0.0f) {
                 log::debug("first enemy ship sunk");
                 gm.enemy += 1;
-                sink(other, point, 100000.0f);
+                sink(other, point, duel->first_sink_force);
                 checked::call(*this, first, "shiphealth", "ist");
             } else if (first && !health) {
                 checked::report_missing(*this, "shiphealth bar on 'passangership1'");
@@ -116,7 +119,7 @@ void LevelComplete::on_collision_enter(const Collision& collision) {
         // 3
         destroy_self();
         if (!duel || gm.i == 1) return;
-        TimeBonus::grant(5.0f);
+        TimeBonus::grant(duel->second_hit_bonus);
         SceneObject* second = checked::find(*this, "passangership2");
         SceneObject* first = checked::find(*this, "passangership1");
         checked::call(*this, second, "shiphealth", "damagehealth1");
@@ -126,7 +129,7 @@ void LevelComplete::on_collision_enter(const Collision& collision) {
             log::debug("second enemy ship sunk");
             gm.enemy += 1;
             log::debug(std::to_string(gm.enemy));
-            sink(other, point, level == 7 ? 100000.0f : 150000.0f);
+            sink(other, point, duel->second_sink_force);
             checked::call(*this, second, "shiphealth", "second");
         } else if (second && !health) {
             checked::report_missing(*this, "shiphealth bar on 'passangership2'");

@@ -11,7 +11,10 @@
 #include "engine/ui/sprite.h"
 
 #include "game/missions/outcome_step.h"
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 #include "game/state/time_bonus.h"
 
@@ -193,7 +196,7 @@ bool checkDistance::fill_pass(float low, float high, bool sideways) {
     }
     if ((sideways ? fill_width() : fill_height()) < 1.0f) return false;
     gm.gamewin = true;
-    checked::set_kinematic(*this, checked::object(*this, player, "player"), true);
+    checked::set_kinematic(*this, checked::object(*this, &checkDistance::player), true);
     return true;
 }
 
@@ -225,18 +228,18 @@ void checkDistance::update() {
 // -- Stops ------------------------------------------------------------------------------------------
 
 void checkDistance::show_anim(int k, bool on) {
-    checked::set_active(*this, anim, k, "anim", on);
+    checked::set_active(*this, &checkDistance::anim, k, on);
 }
 
 void checkDistance::play_anim(int k) {
-    SceneObject* o = checked::entry(*this, anim, k, "anim");
-    if (auto* a = checked::component<Animation>(*this, o, "Animation")) a->play();
+    SceneObject* o = checked::entry(*this, &checkDistance::anim, k);
+    if (auto* a = checked::component<Animation>(*this, o)) a->play();
 }
 
 void checkDistance::hide() {
     show_bar(false);
     for (int k = 0; k < 4; ++k)
-        checked::set_scale(*this, controls, k, "controls", kZero);
+        checked::set_scale(*this, &checkDistance::controls, k, kZero);
     checked::set_hud(*this, false);
 
     GameManager& gm = GameManager::Instance();
@@ -245,10 +248,10 @@ void checkDistance::hide() {
         if (row.count != 0 && row.count != gm.count) continue;
         if (this->*row.latch) continue;
         this->*row.latch = true;
-        if (row.hide_point >= 0) checked::set_active(*this, points, row.hide_point, "points", false);
+        if (row.hide_point >= 0) checked::set_active(*this, &checkDistance::points, row.hide_point, false);
         if (row.hide_level_root) {
-            checked::set_active(*this, gm.go_Level5, "go_Level5", false);
-            checked::set_active(*this, player, "player", false);
+            checked::set_active(*this, &GameManager::go_Level5, false);
+            checked::set_active(*this, &checkDistance::player, false);
         }
         if (row.show_anim >= 0) show_anim(row.show_anim, true);
         if (row.play_anim >= 0) play_anim(row.play_anim);
@@ -287,21 +290,21 @@ void checkDistance::unhide() {
         if (row.when_count != 0 && row.when_count != gm.count) continue;
         if (row.hide_anim >= 0) show_anim(row.hide_anim, false);
         gm.count = row.new_count;
-        checked::set_active(*this, camers, row.show_group, "camers", true);
-        checked::set_active(*this, points, row.show_point, "points", true);
-        checked::set_active(*this, camers, row.hide_group, "camers", false);
+        checked::set_active(*this, &checkDistance::camers, row.show_group, true);
+        checked::set_active(*this, &checkDistance::points, row.show_point, true);
+        checked::set_active(*this, &checkDistance::camers, row.hide_group, false);
         break;
     }
 
-    checked::set_active(*this, map, "map", true);
+    checked::set_active(*this, &checkDistance::map, true);
     for (int k = 0; k < 3; ++k)
-        checked::set_scale(*this, controls, k, "controls", kOne);
+        checked::set_scale(*this, &checkDistance::controls, k, kOne);
     checked::set_hud(*this, true);
     if (SceneObject* refresh = checked::find(*this, "refresh")) {
         checked::set_renderer(*this, refresh, true);
         checked::set_button(*this, refresh, true);
     }
-    checked::set_kinematic(*this, checked::object(*this, player, "player"), false);
+    checked::set_kinematic(*this, checked::object(*this, &checkDistance::player), false);
 }
 
 // -- Outcome steps ----------------------------------------------------------------------------------

@@ -9,7 +9,10 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime/engine.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 
 namespace th {
 

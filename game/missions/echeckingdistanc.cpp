@@ -7,7 +7,10 @@
 #include "engine/ui/ui_graphic.h"
 
 #include "game/missions/outcome_step.h"
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -62,7 +65,7 @@ void echeckingdistanc::update() {
 
     check = true;
     checked::set_kinematic(*this, p, true);
-    checked::set_kinematic(*this, checked::entry(*this, ship, 0, "ship"), true);
+    checked::set_kinematic(*this, checked::entry(*this, &echeckingdistanc::ship, 0), true);
     GameManager& gm = GameManager::Instance();
     gm.gamewin = true;
     gm.timer += 5.0f;
@@ -70,13 +73,13 @@ void echeckingdistanc::update() {
 }
 
 void echeckingdistanc::set_alpha(float alpha) {
-    SceneObject* o = checked::object(*this, fadeImg, "fadeImg");
-    if (auto* g = checked::component<UiGraphic>(*this, o, "image")) g->color.a = alpha;
+    SceneObject* o = checked::object(*this, &echeckingdistanc::fadeImg);
+    if (auto* g = checked::component<UiGraphic>(*this, o)) g->color.a = alpha;
 }
 
 Routine echeckingdistanc::fadeOut() {
     checked::set_listener_paused(false);
-    checked::set_active(*this, fadeImg, "fadeImg", true);
+    checked::set_active(*this, &echeckingdistanc::fadeImg, true);
     co_await wait_seconds(0.15f);
     tranparancy += 0.1f;
     set_alpha(tranparancy);
@@ -106,7 +109,7 @@ Routine echeckingdistanc::fadeIn() {
         tranparancy = 0.0f;
         tranparancy1 = 1.0f;
     }
-    checked::set_active(*this, fadeImg, "fadeImg", false);
+    checked::set_active(*this, &echeckingdistanc::fadeImg, false);
     scheduler().invoke(*this, "wait", 0.5f);
 }
 

@@ -5,7 +5,10 @@
 #include "engine/core/transform.h"
 #include "engine/kits/nav/navigation.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 
 namespace th {
 
@@ -14,7 +17,7 @@ void finding::describe(TypeInfo<finding>& t) {
 }
 
 void finding::awake() {
-    agent = Ref<NavMeshAgent>(checked::component<NavMeshAgent>(*this, &object(), "NavMeshAgent"));
+    agent = Ref<NavMeshAgent>(checked::component<NavMeshAgent>(*this, &object()));
 }
 
 void finding::update() {

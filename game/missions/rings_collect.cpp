@@ -6,7 +6,10 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -74,7 +77,7 @@ void rings_collect::on_trigger_enter(Collider&) {
     once = true;
     GameManager& gm = GameManager::Instance();
     gm.rings_collected += 1;
-    checked::play_audio(*this, checked::object(*this, sound, "sound"));
+    checked::play_audio(*this, checked::object(*this, &rings_collect::sound));
     advance_markers(gm.rings_collected);
 }
 
@@ -82,11 +85,11 @@ void rings_collect::advance_markers(int n) {
     if (n < 1 || n > 25) return;
     if (n <= 20) {
         // The marker just passed is hidden; from the 21st ring on it is removed for good
-        checked::set_active(*this, arrows, n - 1, "arrows", false);
-    } else if (SceneObject* passed = checked::entry(*this, arrows, n - 1, "arrows")) {
+        checked::set_active(*this, &rings_collect::arrows, n - 1, false);
+    } else if (SceneObject* passed = checked::entry(*this, &rings_collect::arrows, n - 1)) {
         world().destroy(passed);
     }
-    SceneObject* next = checked::entry(*this, arrows, n, "arrows");
+    SceneObject* next = checked::entry(*this, &rings_collect::arrows, n);
     if (!next) return;
     next->set_active(true);
     int level = GameManager::Instance().i_CurrentLevel;

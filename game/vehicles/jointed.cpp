@@ -6,7 +6,10 @@
 #include "engine/physics/collider.h"
 #include "engine/time/scheduler.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -28,17 +31,17 @@ void jointed::describe(TypeInfo<jointed>& t) {
 
 void jointed::on_trigger_stay(Collider& other) {
     if (other.object().tag() != "joint") return;
-    checked::set_active(*this, indicate, "indicate", false);
+    checked::set_active(*this, &jointed::indicate, false);
     GameManager::Instance().i = 3;
-    checked::set_kinematic(*this, player, "player", true);
-    checked::set_active(*this, cam1, "cam1", false);
-    checked::set_active(*this, plane, "plane", false);
-    checked::set_active(*this, coll, "coll", false);
-    checked::set_active(*this, plan1, "plan1", true);
-    checked::set_scale(*this, brake, "brake", Vec3(0.0f));
-    checked::set_scale(*this, brake1, "brake1", Vec3(0.8f));
-    SceneObject* camera = checked::object(*this, cam, "cam");
-    if (auto* follow = checked::component<FollowCamera>(*this, camera, "FollowCamera")) {
+    checked::set_kinematic(*this, &jointed::player, true);
+    checked::set_active(*this, &jointed::cam1, false);
+    checked::set_active(*this, &jointed::plane, false);
+    checked::set_active(*this, &jointed::coll, false);
+    checked::set_active(*this, &jointed::plan1, true);
+    checked::set_scale(*this, &jointed::brake, Vec3(0.0f));
+    checked::set_scale(*this, &jointed::brake1, Vec3(0.8f));
+    SceneObject* camera = checked::object(*this, &jointed::cam);
+    if (auto* follow = checked::component<FollowCamera>(*this, camera)) {
         follow->distance = kCameraDistance;
         follow->height = kCameraHeight;
     }
@@ -46,9 +49,9 @@ void jointed::on_trigger_stay(Collider& other) {
 }
 
 void jointed::wait() {
-    checked::set_active(*this, map, "map", true);
-    checked::set_active(*this, mapioc, "mapioc", true);
-    checked::set_kinematic(*this, player, "player", false);
+    checked::set_active(*this, &jointed::map, true);
+    checked::set_active(*this, &jointed::mapioc, true);
+    checked::set_kinematic(*this, &jointed::player, false);
 }
 
 } // namespace th

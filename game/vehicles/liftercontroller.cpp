@@ -4,7 +4,10 @@
 #include "engine/time/scheduler.h"
 #include "engine/tween/tween_service.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -27,7 +30,7 @@ void liftercontroller::awake() {
 
 void liftercontroller::up() {
     GameManager& gm = GameManager::Instance();
-    SceneObject* arm = checked::object(*this, up1, "up1");
+    SceneObject* arm = checked::object(*this, &liftercontroller::up1);
     if (arm) tweens().resume(*arm);
     gm.up = true;
     gm.down = false;
@@ -36,14 +39,14 @@ void liftercontroller::up() {
 
 void liftercontroller::up2() {
     GameManager& gm = GameManager::Instance();
-    if (SceneObject* arm = checked::object(*this, up1, "up1")) tweens().pause(*arm);
+    if (SceneObject* arm = checked::object(*this, &liftercontroller::up1)) tweens().pause(*arm);
     gm.up = false;
     gm.down = false;
 }
 
 void liftercontroller::down() {
     GameManager& gm = GameManager::Instance();
-    if (SceneObject* arm = checked::object(*this, up1, "up1")) {
+    if (SceneObject* arm = checked::object(*this, &liftercontroller::up1)) {
         tweens().resume(*arm);
         tweens().move(*arm, {.y = kLowered, .speed = kSpeed, .local = true});
     }

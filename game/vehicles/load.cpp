@@ -6,7 +6,10 @@
 #include "engine/physics/collider.h"
 #include "engine/tween/tween_service.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 #include "game/vehicles/liftercontroller.h"
 
@@ -31,8 +34,8 @@ bool load::step(const std::string& tag, const std::string& other_tag, bool load:
     bool raised_first_time = gm.up && !(this->*done);
     if (!gm.down && !raised_first_time) return false;
     log::debug(line);
-    checked::set_active(*this, loads, hide, "loads", false);
-    checked::set_active(*this, loads, show, "loads", true);
+    checked::set_active(*this, &load::loads, hide, false);
+    checked::set_active(*this, &load::loads, show, true);
     this->*done = true;
     Unhide();
     return true;
@@ -48,7 +51,7 @@ void load::on_trigger_stay(Collider& other) {
 void load::Unhide() {
     log::debug("ndjdnv");
     checked::call(*this, &object(), "GameWin", "unhide1");
-    if (SceneObject* arm = checked::object(*this, up1, "up1")) {
+    if (SceneObject* arm = checked::object(*this, &load::up1)) {
         tweens().move(*arm, {.y = liftercontroller::kLowered, .speed = liftercontroller::kSpeed, .local = true});
     }
     GameManager& gm = GameManager::Instance();
