@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 
 #include "game/gameplay/game_controller.h"
+#include "game/levels/level_table.h"
 #include "game/state/checked_audio.h"
 #include "game/state/checked_kits.h"
 #include "game/state/checked_objects.h"
@@ -20,95 +21,21 @@
 namespace th {
 
 namespace {
-
-const char* const kCycle = "Ice cream Cycle With Baby";
-const char* const kMilk = "Milk Animation";
-
-// The cut of each level (level 8 by its stage; stage 0 matches any other stage)
-struct CutRow {
-    int level;
-    int stage = 0;
-    int camera = 0;              // "CameraLevel<n>" shown; 0: the driving camera stays
-    bool time_scale_one = false; // the time scale is set to 1
-    const char* animation = nullptr;
-    bool log_line = false;
-};
-
-const CutRow kCuts[] = {
-    {.level = 1, .camera = 1, .time_scale_one = true, .animation = kCycle, .log_line = true},
-    {.level = 2, .camera = 2, .time_scale_one = true, .animation = kCycle},
-    {.level = 3, .camera = 3, .time_scale_one = true, .animation = kCycle},
-    {.level = 4, .camera = 4, .animation = kCycle, .log_line = true},
-    {.level = 5, .camera = 5, .animation = kCycle, .log_line = true},
-    {.level = 6, .camera = 6, .time_scale_one = true, .animation = kCycle, .log_line = true},
-    {.level = 7, .camera = 2, .time_scale_one = true, .animation = kCycle},
-    {.level = 8, .stage = 1, .camera = 6, .time_scale_one = true, .animation = kCycle},
-    {.level = 8, .stage = 2, .camera = 4, .time_scale_one = true, .animation = kCycle},
-    {.level = 8, .stage = 3, .camera = 3, .time_scale_one = true, .animation = kCycle},
-    {.level = 8},
-    {.level = 9, .camera = 6, .time_scale_one = true, .animation = kMilk},
-    {.level = 10, .camera = 5, .time_scale_one = true, .animation = kMilk},
-};
-
-// How each level's cut ends
-enum class CutEnd {
-    Dialog,      // the level-complete dialog
-    NextStage,   // level 8: the next delivery stage, or the dialog after the last
-    DrivingView, // back to the driving camera, then the dialog
-};
-
-struct CutEndRow {
-    int level;
-    float wait;
-    bool time_scale_one = true;
-    CutEnd end = CutEnd::Dialog;
-    int hide_camera = 0;             // the cut-scene camera hidden again (driving view)
-    const char* release = nullptr;   // the vehicle set moving again (driving view)
-    bool overlay = true;             // the overlay camera is shown
-    const char* log_line = nullptr;
-};
-
-const CutEndRow kCutEnds[] = {
-    {.level = 1, .wait = 4.0f, .time_scale_one = false},
-    {.level = 2, .wait = 5.0f, .log_line = "I am animation Timer"},
-    {.level = 3, .wait = 4.0f},
-    {.level = 4, .wait = 4.0f},
-    {.level = 5, .wait = 4.0f},
-    {.level = 6, .wait = 4.0f},
-    {.level = 7, .wait = 4.0f},
-    {.level = 8, .wait = 4.0f, .end = CutEnd::NextStage},
-    {.level = 9,
-     .wait = 6.5f,
-     .end = CutEnd::DrivingView,
-     .hide_camera = 6,
-     .release = "Model_Trucks_Flatbed"},
-    {.level = 10, .wait = 6.5f, .end = CutEnd::DrivingView, .hide_camera = 5, .overlay = false},
-};
-
-const CutRow* cut_row(int level, int stage) {
-    for (const CutRow& row : kCuts) {
-        if (row.level == level && (row.stage == 0 || row.stage == stage)) return &row;
+const CutShot* cut_shot(int level, int stage) {
+    for (const CutShot& shot : level_row(level).missions.cut) {
+        if (shot.stage == 0 || shot.stage == stage) return &shot;
     }
     return nullptr;
 }
-
-const CutEndRow* cut_end_row(int level) {
-    for (const CutEndRow& row : kCutEnds) {
-        if (row.level == level) return &row;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void GameController::ShowAnimation() {
     GameManager& gm = GameManager::Instance();
-    const CutRow* row = cut_row(gm.i_CurrentLevel, gm.i);
+    const CutShot* row = cut_shot(gm.i_CurrentLevel, gm.i);
     if (!row) return;
     if (row->log_line) log::debug("cut scene of level " + std::to_string(gm.i_CurrentLevel));
     if (row->camera > 0) {
-        checked::set_active(*this, GameManager::level_camera(row->camera),
-                            true);
+        checked::set_active(*this, GameManager::level_camera(row->camera), true);
         checked::set_active(*this, &GameManager::go_MainCamera, false);
     }
     if (row->time_scale_one) clock().set_time_scale(1.0f);
@@ -146,17 +73,18 @@ void GameController::open_dialog_after_cut() {
 Routine GameController::DialogTimer() {
     log::debug("I am Dialouge delay timer");
     GameManager& gm = GameManager::Instance();
-    const CutEndRow* row = cut_end_row(gm.i_CurrentLevel);
-    if (!row) co_return;
+    const std::optional<CutEnding>& ending = level_row(gm.i_CurrentLevel).missions.cut_ending;
+    if (!ending) co_return;
+    const CutEnding* row = &*ending;
     co_await wait_seconds(row->wait);
     if (row->time_scale_one) clock().set_time_scale(1.0f);
     if (row->log_line) log::debug(row->log_line);
-    switch (row->end) {
-    case CutEnd::Dialog:
+    switch (row->kind) {
+    case CutEnding::dialog:
         checked::set_active(*this, &GameManager::go_OverlayCamera, true);
         open_dialog_after_cut();
         break;
-    case CutEnd::NextStage:
+    case CutEnding::next_stage:
         if (gm.i == 1) {
             checked::set_active(*this, &GameManager::go_Level6Camera, false);
             checked::set_active(*this, &GameManager::go_MainCamera, true);
@@ -173,10 +101,10 @@ Routine GameController::DialogTimer() {
             open_dialog_after_cut();
         }
         break;
-    case CutEnd::DrivingView:
-        checked::set_active(*this, GameManager::level_camera(row->hide_camera), false);
+    case CutEnding::driving_view:
+        checked::set_active(*this, GameManager::level_camera(row->hidden_camera), false);
         checked::set_active(*this, &GameManager::go_MainCamera, true);
-        if (row->release) checked::set_kinematic_by_name(*this, row->release, false);
+        if (row->released) checked::set_kinematic_by_name(*this, row->released, false);
         if (row->overlay) checked::set_active(*this, &GameManager::go_OverlayCamera, true);
         open_dialog_after_cut();
         break;

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 
+#include "game/levels/level_table.h"
 #include "game/state/checked_audio.h"
 #include "game/state/checked_kits.h"
 #include "game/state/checked_objects.h"
@@ -12,28 +13,9 @@
 
 namespace th {
 
-namespace {
-
-// What the arrow points at: the first row of the level whose stage matches (0: any stage)
-struct ArrowRow {
-    int level;
-    int stage;
-    const char* pointer;
-    const char* target;
-};
-
-const ArrowRow kArrows[] = {
-    {1, 0, "1", "Collider1"},   {2, 0, "1", "Collider2"},   {3, 0, "1", "Level3"},        {4, 0, "1", "Level4"},
-    {5, 0, "1", "Level5"},      {6, 0, "1", "Level6"},      {7, 0, "1", "Level7"},        {8, 1, "1", "Level8"},
-    {8, 2, "1", "Collider81"},  {8, 0, "1", "Collider82"},  {9, 1, "Arrow", "Collider13"}, {9, 2, "Arrow", "Collider14"},
-    {9, 3, "Arrow", "Collider15"}, {9, 0, "Arrow", "Collider16"}, {10, 0, "Arrow", "Collider17"},
-};
-
-} // namespace
-
 bool ArrowHandler::target_names(int level, int stage, std::string& pointer, std::string& target) {
-    for (const ArrowRow& row : kArrows) {
-        if (row.level != level || (row.stage != 0 && row.stage != stage)) continue;
+    for (const ArrowTarget& row : level_row(level).missions.arrow) {
+        if (row.stage != 0 && row.stage != stage) continue;
         pointer = row.pointer;
         target = row.target;
         return true;

@@ -10,6 +10,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/sprite.h"
 
+#include "game/levels/level_table.h"
 #include "game/missions/outcome_step.h"
 #include "game/state/checked_audio.h"
 #include "game/state/checked_kits.h"
@@ -25,85 +26,14 @@ namespace {
 const Vec3 kZero{0.0f, 0.0f, 0.0f};
 const Vec3 kOne{1.0f, 1.0f, 1.0f};
 
-// What a full bar does on each level: the first row of the level whose stage matches and whose latch is
-// still clear runs, and sets its latch.
-struct StopRow {
-    int level;
-    int count; // the stage counter it needs; 0 for any
-    bool checkDistance::*latch;
-    int hide_point = -1;          // a stop marker hidden
-    bool hide_level_root = false; // the level root and the player hidden (the vault scene plays instead)
-    int show_anim = -1;           // a cut-scene prop shown (its default clip plays as it appears)
-    int play_anim = -1;           // a prop whose default clip is played (shown or not)
-    float bonus = 0.0f;           // seconds added to the countdown
-    const char* next = "wait";    // what follows
-    float delay = 0.0f;           // after this many seconds; 0: at once
-};
-
-const StopRow kStopRows[] = {
-    {.level = 1, .count = 0, .latch = &checkDistance::check1, .hide_point = 0, .bonus = 2.0f},
-    {.level = 2, .count = 0, .latch = &checkDistance::check1, .bonus = 2.0f},
-    {.level = 3, .count = 0, .latch = &checkDistance::check1, .bonus = 2.0f, .next = "free", .delay = 1.0f},
-    {.level = 4, .count = 0, .latch = &checkDistance::check1, .bonus = 2.0f},
-    {.level = 5,
-     .count = 0,
-     .latch = &checkDistance::check1,
-     .hide_point = 1,
-     .hide_level_root = true,
-     .show_anim = 0,
-     .bonus = 2.0f,
-     .next = "free1",
-     .delay = 0.5f},
-    {.level = 6,
-     .count = 0,
-     .latch = &checkDistance::check1,
-     .hide_point = 0,
-     .show_anim = 0,
-     .bonus = 2.0f,
-     .next = "free2",
-     .delay = 0.5f},
-    {.level = 7, .count = 0, .latch = &checkDistance::check1, .hide_point = 0, .bonus = 2.0f},
-    {.level = 8, .count = 1, .latch = &checkDistance::check1, .show_anim = 5, .play_anim = 5, .bonus = 3.0f,
-     .next = "unhide", .delay = 2.0f},
-    {.level = 8, .count = 2, .latch = &checkDistance::check2, .show_anim = 6, .play_anim = 6, .bonus = 3.0f,
-     .next = "unhide", .delay = 2.0f},
-    {.level = 8, .count = 3, .latch = &checkDistance::check3, .show_anim = 7, .play_anim = 7, .bonus = 3.0f,
-     .next = "wait", .delay = 1.5f},
-    {.level = 9, .count = 1, .latch = &checkDistance::check1, .play_anim = 5, .bonus = 5.0f, .next = "unhide",
-     .delay = 3.0f},
-    {.level = 9, .count = 2, .latch = &checkDistance::check2, .play_anim = 6, .bonus = 5.0f, .next = "unhide",
-     .delay = 3.0f},
-    {.level = 9, .count = 3, .latch = &checkDistance::check3, .play_anim = 7, .bonus = 3.0f, .next = "wait",
-     .delay = 1.5f},
-    {.level = 10, .count = 1, .latch = &checkDistance::check1, .show_anim = 1, .play_anim = 1, .bonus = 4.0f,
-     .next = "unhide", .delay = 2.0f},
-    {.level = 10, .count = 2, .latch = &checkDistance::check2, .show_anim = 2, .play_anim = 2, .bonus = 5.0f,
-     .next = "wait", .delay = 0.75f},
-};
-
-// How unhide() moves on to the next stop: the first row of the level whose stage matches runs.
-struct NextStopRow {
-    int level;
-    int when_count; // the stage counter it needs; 0 for any
-    int new_count;
-    int show_group;
-    int show_point;
-    int hide_group;
-    int hide_anim = -1;
-};
-
-const NextStopRow kNextStopRows[] = {
-    {.level = 4, .when_count = 0, .new_count = 2, .show_group = 1, .show_point = 1, .hide_group = 0},
-    {.level = 5, .when_count = 0, .new_count = 2, .show_group = 3, .show_point = 3, .hide_group = 2},
-    {.level = 6, .when_count = 0, .new_count = 2, .show_group = 5, .show_point = 5, .hide_group = 4, .hide_anim = 7},
-    {.level = 7, .when_count = 1, .new_count = 2, .show_group = 3, .show_point = 3, .hide_group = 2},
-    {.level = 7, .when_count = 0, .new_count = 3, .show_group = 4, .show_point = 4, .hide_group = 3},
-    {.level = 8, .when_count = 1, .new_count = 2, .show_group = 3, .show_point = 3, .hide_group = 2, .hide_anim = 5},
-    {.level = 8, .when_count = 0, .new_count = 3, .show_group = 4, .show_point = 4, .hide_group = 3, .hide_anim = 6},
-    {.level = 9, .when_count = 1, .new_count = 2, .show_group = 3, .show_point = 3, .hide_group = 2},
-    {.level = 9, .when_count = 0, .new_count = 3, .show_group = 4, .show_point = 4, .hide_group = 3},
-    {.level = 10, .when_count = 0, .new_count = 2, .show_group = 1, .show_point = 1, .hide_group = 0, .hide_anim = 1},
-};
+bool checkDistance::*latch_of(int n) {
+    switch (n) {
+    case 1: return &checkDistance::check1;
+    case 2: return &checkDistance::check2;
+    case 3: return &checkDistance::check3;
+    default: return nullptr;
+    }
+}
 
 } // namespace
 
@@ -243,23 +173,22 @@ void checkDistance::hide() {
     checked::set_hud(*this, false);
 
     GameManager& gm = GameManager::Instance();
-    for (const StopRow& row : kStopRows) {
-        if (row.level != gm.i_CurrentLevel) continue;
-        if (row.count != 0 && row.count != gm.count) continue;
-        if (this->*row.latch) continue;
-        this->*row.latch = true;
-        if (row.hide_point >= 0) checked::set_active(*this, &checkDistance::points, row.hide_point, false);
-        if (row.hide_level_root) {
+    for (const ParkingStop& stop : level_row(gm.i_CurrentLevel).missions.parking) {
+        bool checkDistance::*latch = latch_of(stop.latch);
+        if (!latch || (stop.count != 0 && stop.count != gm.count) || this->*latch) continue;
+        this->*latch = true;
+        if (stop.hidden_point >= 0) checked::set_active(*this, &checkDistance::points, stop.hidden_point, false);
+        if (stop.hides_root) {
             checked::set_active(*this, &GameManager::go_Level5, false);
             checked::set_active(*this, &checkDistance::player, false);
         }
-        if (row.show_anim >= 0) show_anim(row.show_anim, true);
-        if (row.play_anim >= 0) play_anim(row.play_anim);
-        TimeBonus::grant(row.bonus);
-        if (row.delay > 0.0f) {
-            scheduler().invoke(*this, row.next, row.delay);
+        if (stop.shown_anim >= 0) show_anim(stop.shown_anim, true);
+        if (stop.played_anim >= 0) play_anim(stop.played_anim);
+        TimeBonus::grant(stop.bonus);
+        if (stop.next_after > 0.0f) {
+            scheduler().invoke(*this, stop.next, stop.next_after);
         } else {
-            call_method(*this, row.next);
+            call_method(*this, stop.next);
         }
         return;
     }
@@ -285,14 +214,13 @@ void checkDistance::free2() {
 
 void checkDistance::unhide() {
     GameManager& gm = GameManager::Instance();
-    for (const NextStopRow& row : kNextStopRows) {
-        if (row.level != gm.i_CurrentLevel) continue;
+    for (const NextStop& row : level_row(gm.i_CurrentLevel).missions.next_stops) {
         if (row.when_count != 0 && row.when_count != gm.count) continue;
-        if (row.hide_anim >= 0) show_anim(row.hide_anim, false);
+        if (row.hidden_anim >= 0) show_anim(row.hidden_anim, false);
         gm.count = row.new_count;
-        checked::set_active(*this, &checkDistance::camers, row.show_group, true);
-        checked::set_active(*this, &checkDistance::points, row.show_point, true);
-        checked::set_active(*this, &checkDistance::camers, row.hide_group, false);
+        checked::set_active(*this, &checkDistance::camers, row.shown_group, true);
+        checked::set_active(*this, &checkDistance::points, row.shown_point, true);
+        checked::set_active(*this, &checkDistance::camers, row.hidden_group, false);
         break;
     }
 

@@ -16,26 +16,26 @@ template <class T> class TypeInfo;
 class checkDistance : public Behaviour {
 public:
     static constexpr float kFillRate = 1.25f;
-    static constexpr float kZone = 5.0f;         // the bar fills within this distance
+    static constexpr float kZone = 5.0f;           // the bar fills within this distance
     static constexpr float kClearDistance = 15.0f; // at this distance or more the bar is cleared
-    static constexpr float kSidewaysZone = 3.0f; // levels 3 and 5: the sideways pass
+    static constexpr float kSidewaysZone = 3.0f;   // levels 3 and 5: the sideways pass
     static constexpr float kHeadingOffset = 170.0f;
 
-    float speed = kFillRate;          // fill rate; always reset to 1.25 at creation
-    ObjectRef bar;                    // the progress bar
-    ObjectRef filling;                // the bar's fill, a clipped sprite
-    ObjectRef player;                 // the player's vehicle (rigid body)
-    ObjectRef map;                    // the minimap panel, shown again by unhide()
-    std::vector<ObjectRef> camers;    // stage groups 0..5
-    std::vector<ObjectRef> anim;      // cut-scene props 0..7, each with an animation
-    std::vector<ObjectRef> points;    // stop markers 0..5
-    std::vector<ObjectRef> controls;  // the driving controls: hide() uses 0..3, unhide() restores 0..2
-    float increse = 0.0f;             // run-time: fill progress
-    float zDist = 0.0f;               // run-time: distance from the player to the spot
-    bool check1 = false;              // run-time: stage latches
+    float speed = kFillRate;         // fill rate; always reset to 1.25 at creation
+    ObjectRef bar;                   // the progress bar
+    ObjectRef filling;               // the bar's fill, a clipped sprite
+    ObjectRef player;                // the player's vehicle (rigid body)
+    ObjectRef map;                   // the minimap panel, shown again by unhide()
+    std::vector<ObjectRef> camers;   // stage groups 0..5
+    std::vector<ObjectRef> anim;     // cut-scene props 0..7, each with an animation
+    std::vector<ObjectRef> points;   // stop markers 0..5
+    std::vector<ObjectRef> controls; // the driving controls: hide() uses 0..3, unhide() restores 0..2
+    float increse = 0.0f;            // run-time: fill progress
+    float zDist = 0.0f;              // run-time: distance from the player to the spot
+    bool check1 = false;             // run-time: stage latches
     bool check2 = false;
     bool check3 = false;
-    float y_euler = 0.0f;             // run-time: player yaw - own yaw - 170, not wrapped
+    float y_euler = 0.0f; // run-time: player yaw - own yaw - 170, not wrapped
 
     void awake() override;
     void update() override;

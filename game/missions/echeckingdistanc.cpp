@@ -6,6 +6,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/ui_graphic.h"
 
+#include "game/levels/level_table.h"
 #include "game/missions/outcome_step.h"
 #include "game/state/checked_audio.h"
 #include "game/state/checked_kits.h"
@@ -15,23 +16,8 @@
 
 namespace th {
 
-namespace {
-struct ArrivalRow {
-    int level;
-    float radius;
-};
-const ArrivalRow kArrivals[] = {
-    {.level = 1, .radius = 30.0f},
-    {.level = 6, .radius = 45.0f},
-    {.level = 9, .radius = 55.0f},
-};
-} // namespace
-
 float echeckingdistanc::arrival_radius(int level) {
-    for (const ArrivalRow& row : kArrivals) {
-        if (row.level == level) return row.radius;
-    }
-    return 0.0f;
+    return level_row(level).missions.arrival_radius;
 }
 
 void echeckingdistanc::describe(TypeInfo<echeckingdistanc>& t) {

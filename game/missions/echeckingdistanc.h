@@ -14,13 +14,13 @@ template <class T> class TypeInfo;
 
 class echeckingdistanc : public Behaviour {
 public:
-    float zDist = 0.0f;             // run-time: distance from the player to this object
-    ObjectRef player;               // the player's ship (rigid body)
-    std::vector<ObjectRef> ship;    // 0: a second vessel frozen with the player
-    float tranparancy = 0.0f;       // alpha of the fade-out so far
-    float tranparancy1 = 1.0f;      // alpha of the fade-in so far
-    ObjectRef fadeImg;              // full-screen image whose alpha is faded
-    bool check = false;             // run-time: the arrival has fired
+    float zDist = 0.0f;          // run-time: distance from the player to this object
+    ObjectRef player;            // the player's ship (rigid body)
+    std::vector<ObjectRef> ship; // 0: a second vessel frozen with the player
+    float tranparancy = 0.0f;    // alpha of the fade-out so far
+    float tranparancy1 = 1.0f;   // alpha of the fade-in so far
+    ObjectRef fadeImg;           // full-screen image whose alpha is faded
+    bool check = false;          // run-time: the arrival has fired
 
     void awake() override;
     void update() override;

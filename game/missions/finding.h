@@ -11,7 +11,7 @@ class Transform;
 
 class finding : public Behaviour {
 public:
-    Ref<Transform> target; // what to walk toward
+    Ref<Transform> target;   // what to walk toward
     Ref<NavMeshAgent> agent; // run-time: the path-finding agent on the same object
 
     void awake() override;

@@ -24,9 +24,10 @@ void tagScrript::update() {
     GameManager& gm = GameManager::Instance();
     if (!gm.firsttimetag || !gm.showtag || gm.i_CurrentLevel != 1) return;
     if (SceneObject* tag = checked::find(*this, kTag)) {
-        tweens().scale(*tag, TweenRequest{.duration = kGrowSeconds, .complete_target = ObjectRef(&object()),
-                                          .on_complete = "hidetags"}
-                                 .to(Vec3(1.0f)));
+        tweens().scale(
+            *tag,
+            TweenRequest{.duration = kGrowSeconds, .complete_target = ObjectRef(&object()), .on_complete = "hidetags"}
+                .to(Vec3(1.0f)));
     }
     gm.firsttimetag = false;
 }

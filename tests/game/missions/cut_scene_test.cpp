@@ -49,9 +49,12 @@ TEST_F(CutSceneTest, CameraAndWaitByLevel) {
         const char* prop;
         float wait;
     };
-    const Case cases[] = {{1, 1, 1, "Ice cream Cycle With Baby", 4.0f}, {2, 1, 2, "Ice cream Cycle With Baby", 5.0f},
-                          {7, 1, 2, "Ice cream Cycle With Baby", 4.0f}, {8, 2, 4, "Ice cream Cycle With Baby", 4.0f},
-                          {8, 5, 0, nullptr, 4.0f},                      {9, 1, 6, "Milk Animation", 6.5f},
+    const Case cases[] = {{1, 1, 1, "Ice cream Cycle With Baby", 4.0f},
+                          {2, 1, 2, "Ice cream Cycle With Baby", 5.0f},
+                          {7, 1, 2, "Ice cream Cycle With Baby", 4.0f},
+                          {8, 2, 4, "Ice cream Cycle With Baby", 4.0f},
+                          {8, 5, 0, nullptr, 4.0f},
+                          {9, 1, 6, "Milk Animation", 6.5f},
                           {10, 1, 5, "Milk Animation", 6.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " stage " << c.stage);

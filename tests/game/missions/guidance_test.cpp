@@ -26,12 +26,12 @@ TEST_F(GuidanceTest, MissionArrowAimsAtEachLevelsGoal) {
         const char* target; // null: nothing to point at
     };
     const Case cases[] = {
-        {1, 1, "1", "Collider1"},      {2, 1, "1", "Collider2"},      {3, 1, "1", "Level3"},
-        {4, 1, "1", "Level4"},         {5, 1, "1", "Level5"},         {6, 1, "1", "Level6"},
-        {7, 2, "1", "Level7"},         {8, 1, "1", "Level8"},         {8, 2, "1", "Collider81"},
-        {8, 0, "1", "Collider82"},     {8, 3, "1", "Collider82"},     {9, 1, "Arrow", "Collider13"},
-        {9, 2, "Arrow", "Collider14"}, {9, 3, "Arrow", "Collider15"}, {9, 0, "Arrow", "Collider16"},
-        {10, 1, "Arrow", "Collider17"}, {11, 1, "1", nullptr},        {12, 1, "1", nullptr},
+        {1, 1, "1", "Collider1"},       {2, 1, "1", "Collider2"},      {3, 1, "1", "Level3"},
+        {4, 1, "1", "Level4"},          {5, 1, "1", "Level5"},         {6, 1, "1", "Level6"},
+        {7, 2, "1", "Level7"},          {8, 1, "1", "Level8"},         {8, 2, "1", "Collider81"},
+        {8, 0, "1", "Collider82"},      {8, 3, "1", "Collider82"},     {9, 1, "Arrow", "Collider13"},
+        {9, 2, "Arrow", "Collider14"},  {9, 3, "Arrow", "Collider15"}, {9, 0, "Arrow", "Collider16"},
+        {10, 1, "Arrow", "Collider17"}, {11, 1, "1", nullptr},         {12, 1, "1", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " stage " << c.stage);

@@ -87,8 +87,11 @@ TEST_F(RingsTest, SomeLevelsMoveTheNextMarker) {
         bool moved;
         Vec3 position;
     };
-    const Case cases[] = {{3, 5, true, {-3.85f, 33.5f, 50.35f}}, {3, 4, false, {}}, {2, 4, true, {73.45f, 17.27f, 78.77f}},
-                          {11, 12, true, {104.82f, 57.25f, 19.1f}}, {10, 12, false, {}}};
+    const Case cases[] = {{3, 5, true, {-3.85f, 33.5f, 50.35f}},
+                          {3, 4, false, {}},
+                          {2, 4, true, {73.45f, 17.27f, 78.77f}},
+                          {11, 12, true, {104.82f, 57.25f, 19.1f}},
+                          {10, 12, false, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " ring " << c.n);
         TearDown();
@@ -114,8 +117,8 @@ TEST_F(RingsTest, PointerTurnsTowardTheNextMarkerUpToSixteen) {
     course(17);
     frames(1);
     auto aims_at = [&](int k) {
-        Vec3 to = glm::normalize(markers_[static_cast<size_t>(k)]->transform().position() -
-                                 pointer_->transform().position());
+        Vec3 to =
+            glm::normalize(markers_[static_cast<size_t>(k)]->transform().position() - pointer_->transform().position());
         return glm::dot(pointer_->transform().forward(), to) > 0.999f;
     };
     EXPECT_TRUE(aims_at(0));
