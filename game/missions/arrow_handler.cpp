@@ -31,9 +31,15 @@ void ArrowHandler::update() {
     GameManager& gm = GameManager::Instance();
     SceneObject* a = arrow.get();
     if (gm.i_GameMode != 1 || !a || !a->active_self()) return;
-    log::debug("arrow");
-    if (!gm.b_IsTimeEnable) return;
-    log::debug("arrow turns");
+    // The two lines are written when the arrow starts to wait for the countdown and when it starts turning,
+    // not every frame
+    bool turning = gm.b_IsTimeEnable;
+    if (turning != turning_ || !logged_) {
+        logged_ = true;
+        turning_ = turning;
+        log::debug(turning ? "mission arrow turns toward the goal" : "mission arrow waits for the countdown");
+    }
+    if (!turning) return;
     std::string pointer_name;
     std::string target_name;
     if (!target_names(gm.i_CurrentLevel, gm.i, pointer_name, target_name)) return;

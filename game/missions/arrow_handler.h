@@ -23,6 +23,8 @@ public:
 
 private:
     std::string reported_; // the last missing name reported, so a miss is written once
+    bool logged_ = false;
+    bool turning_ = false;
 };
 
 } // namespace th

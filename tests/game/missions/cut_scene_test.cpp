@@ -199,3 +199,28 @@ TEST_F(CutSceneTest, IntroOfLevelElevenDoesNotCountAndTheCountdownRunsAfterIt) {
 
 } // namespace
 } // namespace th::test
+
+namespace th::test {
+namespace {
+
+// After the level-11 delivery the truck is parked out of sight; the view stays at the warehouse
+TEST_F(CutSceneTest, ViewStaysAtTheGoalWhenTheTruckIsParkedAway) {
+    Director d = start_level(11);
+    run_for(4.2f); // the intro hands the truck over
+    auto* follow = d.follow_camera->get_component<FollowCamera>();
+    ASSERT_EQ(follow->target.get(), &d.truck->transform());
+    SceneObject* goal = make("11complete");
+    goal->set_tag("MissionCollider");
+    goal->add_component<BoxCollider>()->set_trigger(true);
+    put(d.truck, Vec3(50.0f, 4.6f, 80.0f), 20.0f);
+    frames(2);
+    Vec3 view = d.follow_camera->transform().position();
+    d.truck_win->on_trigger_enter(*goal->get_component<Collider>());
+    ASSERT_GT(run_until([&] { return !popups(d).empty(); }, 8.0f), 4.0f);
+    EXPECT_GT(glm::distance(d.truck->transform().position(), Vec3(50.0f, 4.6f, 80.0f)), 1000.0f);
+    EXPECT_FALSE(follow->target);
+    EXPECT_LT(glm::distance(d.follow_camera->transform().position(), view), 1.0f);
+}
+
+} // namespace
+} // namespace th::test
