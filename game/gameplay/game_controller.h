@@ -12,14 +12,18 @@
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 
+#include "game/state/outcome.h"
+
 namespace th {
 
 template <class T> class TypeInfo;
 class AudioSource;
+class SoundsManager;
+enum class SoundsLocation;
 struct DirectorItem;
 struct LevelRow;
 
-class GameController : public Behaviour {
+class GameController : public Behaviour, public OutcomeDialogs {
 public:
     // -- Designer-set fields (scene objects unless noted) -----------------------------------------
     ObjectRef water;                        // the sea surface; cannonballs ignore collisions with it
@@ -67,7 +71,7 @@ public:
     // The store page opened by rateus(); a setting ("store_page" in content/settings.json)
     static std::string store_page_address();
 
-    // -- Level setup ------------------------------------------------------------------------------
+    // -- Level setup (game_controller_setup.cpp) -------------------------------------------------
     void start() override;
     void GetLevels();
     void SetLevels();
@@ -76,7 +80,7 @@ public:
     void checking();
     void FreeLevelUp();
 
-    // -- Popup set and sounds ---------------------------------------------------------------------
+    // -- Popup set and sounds (game_controller_popups.cpp) ----------------------------------------
     void popupsArrayCalling();
     void onPopup(int popupNumber);
     void offPopup();
@@ -85,7 +89,7 @@ public:
     void onSpecificSound(AudioSource* a);
     void buttonclick();
 
-    // -- Pause and resume -------------------------------------------------------------------------
+    // -- Pause and resume (game_controller_pause.cpp) --------------------------------------------
     void PauseBtnUp();
     void ResumeBtnUp();
     void EnableTimeScale();
@@ -96,16 +100,18 @@ public:
     void camercc();
     void indicat();
 
-    // -- Outcomes and leaving ---------------------------------------------------------------------
+    // -- Outcomes (game_controller_outcomes.cpp) --------------------------------------------------
     void update() override;
-    void ShowLevelCompleteDialog();
-    void ShowTimeOver();
+    void ShowLevelCompleteDialog() override;
+    void ShowTimeOver() override;
     void ShowGameOverDialog();
     void ShowLevelOverDialog();
     void startAdDelay();
     Routine ISAdDelay();
     void ads();
     void ads1();
+
+    // -- Leaving the level (game_controller_leaving.cpp) ------------------------------------------
     void NextLevelBtnUp();
     void NextBtnActive();
     void ReplayBtnUp();
@@ -113,14 +119,14 @@ public:
     void rateus();
     void ShowNewLevelInstructions();
 
-    // -- Level-end cut scenes ---------------------------------------------------------------------
+    // -- Level-end cut scenes (cut_scenes.cpp) ----------------------------------------------------
     void ShowAnimation();
     Routine DialogTimer();
     void camer();
     void camer11();
     void waitg();
 
-    // -- Timer ------------------------------------------------------------------------------------
+    // -- Timer (game_controller_setup.cpp) ---------------------------------------------------------
     void timeing();
 
     void on_destroy() override;
@@ -135,15 +141,27 @@ public:
     static void describe(TypeInfo<GameController>& t);
 
 private:
+    // "=3" for level 3, the analytics value of a level
+    static std::string level_text(int level);
+    // The preferences "Sound" and "Vibration" are on (1)
+    static bool sound_on();
+    static bool vibration_on();
+    // The sound manager, or null (its steps are skipped)
+    static SoundsManager* sound_manager();
+
     void arrange_level(const LevelRow& row);
     // Shows or hides a director object the level table names
     void set_item_active(const DirectorItem& item, bool on);
     void hide_controls_for_outcome();
+    // Outcome dialogs: time stops and the listener goes quiet, but the dialog's cue stays audible
+    void quiet_for_dialog(Ref<AudioSource> SoundsManager::*cue);
+    // The cue, when the sound manager exists (and, for `only_with_sound`, "Sound" is 1), and a vibration if allowed
+    void play_outcome_cue(SoundsLocation cue, bool only_with_sound);
+    // Failure dialogs: the minimap, the ship view (and the indicator) go, the vehicles freeze, the controls hide
+    void freeze_for_failure(bool hide_indicator);
     void hide_controls_for_pause();
     // The field of the active vehicle: `truck` when GameManager.cars is not 0, else `position`
     static ObjectRef GameController::*active_vehicle();
-    // The director of "GamePlay" (normally this one); null with a debug line when there is none
-    GameController* director();
     void set_follow_camera(SceneObject* target, float distance, float height);
     void set_minimap_target(SceneObject* target);
     // Cut scenes: the releases of a new level-8 stage, and the dialog at a cut's end

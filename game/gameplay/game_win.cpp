@@ -9,23 +9,22 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time/scheduler.h"
-#include "engine/ui/ui_graphic.h"
 
 #include "game/levels/level_table.h"
 #include "game/state/checked_audio.h"
 #include "game/state/checked_kits.h"
 #include "game/state/checked_objects.h"
 #include "game/state/checked_ui.h"
+#include "game/state/driving_widgets.h"
+#include "game/state/fade_sequence.h"
 #include "game/state/game_manager.h"
+#include "game/state/outcome.h"
 #include "game/state/time_bonus.h"
 #include "game/vehicles/controlshide.h"
 
 namespace th {
 
 namespace {
-const Vec3 kZero{0.0f, 0.0f, 0.0f};
-const Vec3 kOne{1.0f, 1.0f, 1.0f};
-const Vec3 kTwo{2.0f, 2.0f, 2.0f};
 // GameWin.stops entry of the vehicle the player takes over; GameWin.chart entries of the closing step
 constexpr int kTakenOver = 9;
 constexpr int kStageIcon = 0;
@@ -177,8 +176,7 @@ void GameWin::run_row(const FinishRow& r, SceneObject& volume) {
     case 16:
         freeze_truck();
         checked::set_active(*this, GameManager::level_root(gm.i_CurrentLevel), false);
-        for (int k = 0; k < 4; ++k)
-            checked::set_scale(*this, &GameWin::controls, k, kZero);
+        widgets::hide(*this, &GameWin::controls);
         if (SceneObject* pause = checked::find(*this, "PauseBtn")) {
             checked::set_renderer(*this, pause, false);
             checked::set_button(*this, pause, false);
@@ -229,8 +227,7 @@ void GameWin::finish_line(const FinishRow& r) {
 // -- Operations -------------------------------------------------------------------------------------
 
 void GameWin::hide() {
-    for (int k = 0; k < 4; ++k)
-        checked::set_scale(*this, &GameWin::controls, k, kZero);
+    widgets::hide(*this, &GameWin::controls);
     checked::set_active(*this, &GameWin::camers, 1, false);
     checked::stop_audio(*this, checked::object(*this, &GameWin::timer));
     checked::set_active(*this, &GameWin::map, false);
@@ -239,10 +236,7 @@ void GameWin::hide() {
 
 void GameWin::unhide1() {
     if (GameManager::Instance().cars == 0) checked::set_active(*this, &GameWin::camers, 1, true);
-    checked::set_scale(*this, &GameWin::controls, 0, kOne);
-    checked::set_scale(*this, &GameWin::controls, 1, kOne);
-    checked::set_scale(*this, &GameWin::controls, 2, kTwo);
-    checked::set_scale(*this, &GameWin::controls, 3, kTwo);
+    widgets::restore(*this, &GameWin::controls);
     checked::play_audio(*this, checked::object(*this, &GameWin::timer));
     checked::set_active(*this, &GameWin::map, true);
     checked::set_hud(*this, true);
@@ -251,28 +245,14 @@ void GameWin::unhide1() {
 void GameWin::hide1() {
     GameManager& gm = GameManager::Instance();
     gm.i = 2;
-    for (int k = 0; k < 4; ++k)
-        checked::set_scale(*this, &GameWin::controls, k, kZero);
+    widgets::hide(*this, &GameWin::controls);
     if (std::optional<Pose> lift = lift_position(gm.count)) checked::place(*this, &object(), lift->at, lift->yaw);
     checked::set_active(*this, &GameWin::map, false);
     checked::set_active(*this, &GameWin::liftcontrol, true);
 }
 
 void GameWin::wait() {
-    GameManager& gm = GameManager::Instance();
-    // A failed level never turns into a win
-    if (gm.gameover) return;
-    SceneObject* gp = checked::find(*this, "GamePlay");
-    Component* director = checked::component_by_type(*this, gp, "GameController");
-    if (!director) return;
-    if (gm.gameover || gm.time || gm.pause) {
-        if (gm.check1 == 1) {
-            call_method(*director, "ShowTimeOver");
-            return;
-        }
-        gm.check1 = 2;
-    }
-    call_method(*director, "ShowLevelCompleteDialog");
+    outcome_step(*this);
 }
 
 void GameWin::wait2() {
@@ -281,48 +261,30 @@ void GameWin::wait2() {
 
 // -- Fade sequence ----------------------------------------------------------------------------------
 
+Fade<GameWin> GameWin::fade_fields() {
+    return {.image = &GameWin::fadeImg,
+            .out_alpha = &GameWin::tranparancy,
+            .in_alpha = &GameWin::tranparancy1,
+            .fade_out = &GameWin::fadeOut,
+            .fade_in = &GameWin::fadeIn,
+            .dark = &GameWin::dark_screen,
+            .after_in_wait = nullptr,
+            .bright = &GameWin::bright_screen,
+            .closing = &GameWin::animation,
+            .finished_line = "fade finished"};
+}
+
 void GameWin::fade_sequence() {
     scheduler().start_routine(*this, fadeOut());
 }
 
-void GameWin::set_alpha(float alpha) {
-    SceneObject* o = checked::object(*this, &GameWin::fadeImg);
-    checked::set_image_alpha(*this, o, alpha);
-}
-
 Routine GameWin::fadeOut() {
     checked::set_listener_paused(true);
-    checked::set_active(*this, &GameWin::fadeImg, true);
-    co_await wait_seconds(0.15f);
-    tranparancy += 0.1f;
-    set_alpha(tranparancy);
-    if (tranparancy < 1.0f) {
-        scheduler().start_routine(*this, fadeOut());
-        co_return;
-    }
-    co_await wait_seconds(1.0f);
-    dark_screen();
-    scheduler().start_routine(*this, fadeIn());
+    return fade_out_step(*this, fade_fields());
 }
 
 Routine GameWin::fadeIn() {
-    co_await wait_seconds(0.1f);
-    tranparancy1 -= 0.1f;
-    set_alpha(tranparancy1);
-    if (tranparancy1 > 0.0f) {
-        scheduler().start_routine(*this, fadeIn());
-        co_return;
-    }
-    GameManager& gm = GameManager::Instance();
-    if (!gm.FadeProcess) {
-        log::debug("fade finished");
-        gm.FadeProcess = true;
-        tranparancy = 0.0f;
-        tranparancy1 = 1.0f;
-    }
-    bright_screen();
-    checked::set_active(*this, &GameWin::fadeImg, false);
-    animation();
+    return fade_in_step(*this, fade_fields());
 }
 
 void GameWin::move_away() {
@@ -333,10 +295,6 @@ void GameWin::move_away() {
         if (follow && follow->target.get() == &transform()) follow->target = Ref<Transform>();
     }
     object().transform().set_local_position(kParkedAway);
-}
-
-void GameWin::set_throttle_neutral() {
-    checked::set_slider(*this, checked::entry(*this, &GameWin::controls, 3), 0.35f);
 }
 
 void GameWin::take_over(const Pose& at) {
@@ -356,7 +314,7 @@ void GameWin::dark_screen() {
     set_stops(fade.dark_hidden, false);
     if (const std::optional<HandOver>& h = fade.hand_over) {
         // The player goes on with the vehicle taken over, in ship mode
-        set_throttle_neutral();
+        widgets::set_throttle_neutral(*this, &GameWin::controls);
         move_away();
         checked::set_active(*this, &GameWin::stops, kTakenOver, true);
         gm.cars = 0;

@@ -12,6 +12,7 @@
 namespace th {
 
 template <class T> class TypeInfo;
+template <class Owner> struct Fade;
 struct FinishRow;
 struct Pose;
 
@@ -59,14 +60,13 @@ private:
     void freeze_truck();
     void finish_point(SceneObject& volume);
     void finish_line(const FinishRow& row);
+    static Fade<GameWin> fade_fields();
     void fade_sequence();
     void move_away();
     void take_over(const Pose& at);
     void set_stops(const std::vector<int>& entries, bool on);
     void dark_screen();
     void bright_screen();
-    void set_alpha(float alpha);
-    void set_throttle_neutral();
 
     bool check = false;
     bool check1 = false;

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/kits/vehicle/vehicle_kit.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -60,8 +61,8 @@ void LevelComplete::sink(SceneObject& ship, const Vec3& point, float force) {
     if (SceneObject* tpl = checked::object(*this, &LevelComplete::Explosion)) {
         world().instantiate(*tpl, point, quat_identity());
     }
-    checked::set_behaviour_enabled(*this, &ship, "AiDriver", false);
-    checked::set_behaviour_enabled(*this, &ship, "VehicleController", false);
+    checked::set_enabled<AiDriver>(*this, &ship, false);
+    checked::set_enabled<VehicleController>(*this, &ship, false);
 }
 
 void LevelComplete::on_collision_enter(const Collision& collision) {

@@ -237,6 +237,9 @@ std::span<const LevelRow> level_rows();
 
 // Lifting positions of the truck by stage (GameManager.count 1 .. 3), for GameWin.hide1; not keyed on the level
 std::optional<Pose> lift_position(int stage);
+// The follow camera behind a vehicle given to the player (the level setup's truck, the level-2 second vessel)
+inline constexpr float kVehicleCameraDistance = 10.0f;
+inline constexpr float kVehicleCameraHeight = 3.0f;
 // Where a vehicle that is no longer played is parked, out of sight
 inline constexpr Vec3 kParkedAway{428.0f, 4.66f, -1844.0f};
 // Where the playable cannon waits, out of sight, in ship mode

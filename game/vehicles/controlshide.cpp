@@ -4,22 +4,21 @@
 #include "engine/core/renderer.h"
 #include "engine/log/log.h"
 #include "engine/time/scheduler.h"
-#include "engine/ui/ui_graphic.h"
 
 #include "game/levels/level_table.h"
 #include "game/state/checked_kits.h"
 #include "game/state/checked_objects.h"
 #include "game/state/checked_ui.h"
+#include "game/state/driving_widgets.h"
+#include "game/state/fade_sequence.h"
 #include "game/state/game_manager.h"
+#include "game/state/outcome.h"
 
 namespace th {
 
 Ref<controlshide> controlshide::instance;
 
 namespace {
-const Vec3 kZero{0.0f, 0.0f, 0.0f};
-const Vec3 kOne{1.0f, 1.0f, 1.0f};
-const Vec3 kTwo{2.0f, 2.0f, 2.0f};
 
 } // namespace
 
@@ -77,8 +76,7 @@ void controlshide::shipcontrols() {
     checked::set_active(*this, &controlshide::cam2, false);
     checked::set_map_icon_visible(*this, checked::entry(*this, &controlshide::arr, 0), true);
     checked::set_active(*this, &controlshide::map, false);
-    for (int k = 0; k < 4; ++k)
-        checked::set_scale(*this, &controlshide::controls, k, kZero);
+    widgets::hide(*this, &controlshide::controls);
     if (row.combat.duel) checked::set_active(*this, &controlshide::playerbar, false);
 }
 
@@ -100,12 +98,10 @@ void controlshide::unhidecontrol() {
     checked::set_active(*this, &controlshide::cam1, true);
     checked::set_active(*this, &controlshide::cam2, GameManager::Instance().cars == 0);
     checked::set_follow_camera(*this, checked::object(*this, &controlshide::cam1),
-                               checked::object(*this, &controlshide::boatship), 10.0f, 3.0f);
+                               checked::object(*this, &controlshide::boatship), kVehicleCameraDistance,
+                               kVehicleCameraHeight);
     checked::set_hud(*this, true);
-    checked::set_scale(*this, &controlshide::controls, 0, kOne);
-    checked::set_scale(*this, &controlshide::controls, 1, kOne);
-    checked::set_scale(*this, &controlshide::controls, 2, kTwo);
-    checked::set_scale(*this, &controlshide::controls, 3, kTwo);
+    widgets::restore(*this, &controlshide::controls);
     checked::set_active(*this, &controlshide::map, true);
 }
 
@@ -127,40 +123,35 @@ void controlshide::fad() {
     scheduler().start_routine(*this, fadeOut());
 }
 
+Fade<controlshide> controlshide::fade_fields() {
+    return {.image = &controlshide::fadeImg,
+            .out_alpha = &controlshide::tranparancy,
+            .in_alpha = &controlshide::tranparancy1,
+            .fade_out = &controlshide::fadeOut,
+            .fade_in = &controlshide::fadeIn,
+            .dark = &controlshide::dark_screen,
+            .after_in_wait = &controlshide::hide_pause_button,
+            .bright = nullptr,
+            .closing = &controlshide::animation,
+            .finished_line = "bbb"};
+}
+
 Routine controlshide::fadeOut() {
-    checked::set_active(*this, &controlshide::fadeImg, true);
-    co_await wait_seconds(0.15f);
-    tranparancy += 0.1f;
-    checked::set_image_alpha(*this, checked::object(*this, &controlshide::fadeImg), tranparancy);
-    if (tranparancy < 1.0f) {
-        scheduler().start_routine(*this, fadeOut());
-        co_return;
-    }
-    co_await wait_seconds(1.0f);
-    checked::set_active(*this, &controlshide::came, false);
-    checked::set_active(*this, &controlshide::ship, false);
-    scheduler().start_routine(*this, fadeIn());
+    return fade_out_step(*this, fade_fields());
 }
 
 Routine controlshide::fadeIn() {
     cutScene = true;
-    co_await wait_seconds(0.1f);
+    return fade_in_step(*this, fade_fields());
+}
+
+void controlshide::dark_screen() {
+    checked::set_active(*this, &controlshide::came, false);
+    checked::set_active(*this, &controlshide::ship, false);
+}
+
+void controlshide::hide_pause_button() {
     checked::set_renderer(*this, checked::find(*this, "PauseBtn"), false);
-    tranparancy1 -= 0.1f;
-    checked::set_image_alpha(*this, checked::object(*this, &controlshide::fadeImg), tranparancy1);
-    if (tranparancy1 > 0.0f) {
-        scheduler().start_routine(*this, fadeIn());
-        co_return;
-    }
-    GameManager& gm = GameManager::Instance();
-    if (!gm.FadeProcess) {
-        log::debug("bbb");
-        gm.FadeProcess = true;
-        tranparancy = 0.0f;
-        tranparancy1 = 1.0f;
-    }
-    checked::set_active(*this, &controlshide::fadeImg, false);
-    animation();
 }
 
 void controlshide::animation() {
@@ -184,22 +175,7 @@ void controlshide::ending() {
 }
 
 void controlshide::wait() {
-    GameManager& gm = GameManager::Instance();
-    // A failed level never turns into a win
-    if (gm.gameover) return;
-    SceneObject* gp = checked::find(*this, "GamePlay");
-    Component* director = checked::component_by_type(*this, gp, "GameController");
-    if (!director) return;
-    if (!gm.gameover && !gm.time && !gm.pause) {
-        call_method(*director, "ShowLevelCompleteDialog");
-        return;
-    }
-    if (gm.check1 == 1) {
-        call_method(*director, "ShowTimeOver");
-        return;
-    }
-    gm.check1 = 2;
-    call_method(*director, "ShowLevelCompleteDialog");
+    outcome_step(*this);
 }
 
 } // namespace th
