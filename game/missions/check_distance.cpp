@@ -17,6 +17,7 @@
 #include "game/state/checked_objects.h"
 #include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
+#include "game/state/outcome.h"
 #include "game/state/time_bonus.h"
 
 namespace th {
@@ -238,7 +239,7 @@ void checkDistance::unhide() {
 // -- Outcome steps ----------------------------------------------------------------------------------
 
 void checkDistance::wait() {
-    run_outcome_step(*this);
+    outcome_step(*this);
 }
 
 void checkDistance::complete() {

@@ -7,12 +7,13 @@
 #include "engine/ui/ui_graphic.h"
 
 #include "game/levels/level_table.h"
-#include "game/missions/outcome_step.h"
 #include "game/state/checked_audio.h"
 #include "game/state/checked_kits.h"
 #include "game/state/checked_objects.h"
 #include "game/state/checked_ui.h"
+#include "game/state/fade_sequence.h"
 #include "game/state/game_manager.h"
+#include "game/state/outcome.h"
 
 namespace th {
 
@@ -58,49 +59,40 @@ void echeckingdistanc::update() {
     scheduler().start_routine(*this, fadeOut());
 }
 
-void echeckingdistanc::set_alpha(float alpha) {
-    SceneObject* o = checked::object(*this, &echeckingdistanc::fadeImg);
-    if (auto* g = checked::component<UiGraphic>(*this, o)) g->color.a = alpha;
+Fade<echeckingdistanc> echeckingdistanc::fade_fields() {
+    return {.image = &echeckingdistanc::fadeImg,
+            .out_alpha = &echeckingdistanc::tranparancy,
+            .in_alpha = &echeckingdistanc::tranparancy1,
+            .fade_out = &echeckingdistanc::fadeOut,
+            .fade_in = &echeckingdistanc::fadeIn,
+            .dark = &echeckingdistanc::dark_screen,
+            .after_in_wait = nullptr,
+            .bright = nullptr,
+            .closing = &echeckingdistanc::closing,
+            .finished_line = "arrival fade finished"};
 }
 
 Routine echeckingdistanc::fadeOut() {
     checked::set_listener_paused(false);
-    checked::set_active(*this, &echeckingdistanc::fadeImg, true);
-    co_await wait_seconds(0.15f);
-    tranparancy += 0.1f;
-    set_alpha(tranparancy);
-    if (tranparancy < 1.0f) {
-        scheduler().start_routine(*this, fadeOut());
-        co_return;
-    }
-    co_await wait_seconds(1.0f);
-    if (Component* ch = checked::component_by_type(*this, checked::find(*this, "GamePlay"), "controlshide")) {
-        call_method(*ch, "shipcontrols");
-    }
-    scheduler().start_routine(*this, fadeIn());
+    return fade_out_step(*this, fade_fields());
 }
 
 Routine echeckingdistanc::fadeIn() {
-    co_await wait_seconds(0.1f);
-    tranparancy1 -= 0.1f;
-    set_alpha(tranparancy1);
-    if (tranparancy1 > 0.0f) {
-        scheduler().start_routine(*this, fadeIn());
-        co_return;
+    return fade_in_step(*this, fade_fields());
+}
+
+void echeckingdistanc::dark_screen() {
+    if (Component* ch = checked::component_by_type(*this, checked::find(*this, "GamePlay"), "controlshide")) {
+        call_method(*ch, "shipcontrols");
     }
-    GameManager& gm = GameManager::Instance();
-    if (!gm.FadeProcess) {
-        log::debug("arrival fade finished");
-        gm.FadeProcess = true;
-        tranparancy = 0.0f;
-        tranparancy1 = 1.0f;
-    }
-    checked::set_active(*this, &echeckingdistanc::fadeImg, false);
+}
+
+void echeckingdistanc::closing() {
     scheduler().invoke(*this, "wait", 0.5f);
 }
 
 void echeckingdistanc::wait() {
-    run_outcome_step(*this);
+    outcome_step(*this);
 }
 
 } // namespace th

@@ -11,6 +11,7 @@
 namespace th {
 
 template <class T> class TypeInfo;
+template <class Owner> struct Fade;
 
 class echeckingdistanc : public Behaviour {
 public:
@@ -34,7 +35,10 @@ public:
     static void describe(TypeInfo<echeckingdistanc>& t);
 
 private:
-    void set_alpha(float alpha);
+    Fade<echeckingdistanc> fade_fields();
+    // Once black: the ship controls are put away; once clear again: the outcome half a second later
+    void dark_screen();
+    void closing();
     bool warned_no_player_ = false;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
-// The step that ends a mission: with a stop flag up (failure, time over or pause) the level is either shown
-// as timed out again (when time over was already shown) or marked as won while stopped, so the director
-// opens the level-complete dialog once play resumes; otherwise the dialog opens now. A failed level never
-// turns into a win.
+// The variants of the outcome step (game/state/outcome.h) that the parking spot offers to scene data: `complete`
+// also sets the time flag before showing time over again and `gamewin` before the level-complete dialog; `wait1`
+// and `wait2` decline under any stop flag. A failed level never turns into a win.
 #include "engine/core/component.h"
 
 namespace th {
@@ -12,7 +11,7 @@ struct OutcomeOptions {
     bool set_gamewin = false;               // `gamewin` := true just before the level-complete dialog opens
 };
 
-// Runs the outcome step for `who` through the director of "GamePlay"
+// The outcome step for `who` through the director of "GamePlay", with the options
 void run_outcome_step(const Component& who, OutcomeOptions options = {});
 
 // The variant that declines while any stop flag is up: otherwise `gamewin` and the level-complete dialog
