@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 
 #include "game/gameplay/register_types.h"
+#include "game/missions/register_types.h"
 #include "game/services/register_types.h"
 #include "game/state/register_types.h"
 #include "game/vehicles/register_types.h"
@@ -14,6 +15,7 @@ void register_game_types(TypeRegistry& registry) {
     register_services_types(registry);
     register_vehicles_types(registry);
     register_gameplay_types(registry);
+    register_missions_types(registry);
 }
 
 } // namespace th

@@ -87,6 +87,11 @@ void GameController::describe(TypeInfo<GameController>& t) {
     t.method("rateus", &GameController::rateus);
     t.method("ShowNewLevelInstructions", &GameController::ShowNewLevelInstructions);
     t.method("timeing", &GameController::timeing);
+    t.method("ShowAnimation", &GameController::ShowAnimation);
+    t.method("DialogTimer", &GameController::DialogTimer);
+    t.method("camer", &GameController::camer);
+    t.method("camer11", &GameController::camer11);
+    t.method("waitg", &GameController::waitg);
 }
 
 void GameController::on_destroy() {

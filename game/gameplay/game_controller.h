@@ -119,6 +119,13 @@ public:
     void rateus();
     void ShowNewLevelInstructions();
 
+    // -- Level-end cut scenes (cut_scenes.cpp) ----------------------------------------------------
+    void ShowAnimation();
+    Routine DialogTimer();
+    void camer();
+    void camer11();
+    void waitg();
+
     // -- Timer (game_controller_setup.cpp) ---------------------------------------------------------
     void timeing();
 
@@ -157,6 +164,9 @@ private:
     static ObjectRef GameController::*active_vehicle();
     void set_follow_camera(SceneObject* target, float distance, float height);
     void set_minimap_target(SceneObject* target);
+    // Cut scenes: the releases of a new level-8 stage, and the dialog at a cut's end
+    void release_next_stage();
+    void open_dialog_after_cut();
 
     bool andHandBrake = false;
     bool ontime = true;

@@ -4,6 +4,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/kits/vehicle/vehicle_camera.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -287,6 +288,12 @@ Routine GameWin::fadeIn() {
 }
 
 void GameWin::move_away() {
+    // The follow camera stays where the vehicle finished, so the player goes on seeing that place rather than
+    // the open sea where the vehicle is parked; a take-over that follows gives it its new target
+    if (SceneObject* c = carcamer.get()) {
+        auto* follow = c->get_component<FollowCamera>();
+        if (follow && follow->target.get() == &transform()) follow->target = Ref<Transform>();
+    }
     object().transform().set_local_position(kParkedAway);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 
+#include "game/gameplay/cut_scene.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/game_win.h"
 #include "game/gameplay/level_complete.h"
@@ -19,6 +20,7 @@ void register_gameplay_types(TypeRegistry& registry) {
     registry.add<TimeHandler>("TimeHandler");
     registry.add<Timer>("Timer");
     registry.add<timerincrease>("timerincrease");
+    registry.add<CutScene>("CutScene");
 }
 
 } // namespace th

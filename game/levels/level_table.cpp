@@ -19,6 +19,14 @@ std::vector<LevelRow> make_rows() {
         .ship_only = true,
         .dialog_camera = 1,
         .finish = {{.row = 1, .volume = "Finish Point", .latch = 0, .bonus = 7.0f, .outcome_after = 2.0f}},
+        .missions =
+            {
+                .parking = {{.latch = 1, .hidden_point = 0, .bonus = 2.0f}},
+                .arrival_radius = 30.0f,
+                .arrow = {{.target = "Collider1"}},
+                .cut = {{.camera = 1, .time_scale_one = true, .animation = "Ice cream Cycle With Baby", .log_line = true}},
+                .cut_ending = CutEnding{.wait = 4.0f, .time_scale_one = false},
+            },
     });
     // 2: the pirate ship, then the vessel hand-over
     rows.push_back({
@@ -37,6 +45,14 @@ std::vector<LevelRow> make_rows() {
         .fade = {.dark_hidden = {0}, .closing_shown = {1}, .closing_moves_away = true, .outcome_after = 1.5f},
         .cut_scene_markers = {1, 2},
         .combat = {.pirate = PirateHit{}},
+        .missions =
+            {
+                .parking = {{.latch = 1, .bonus = 2.0f}},
+                .marker_places = {{.ring = 4, .position = {73.45f, 17.27f, 78.77f}, .rotation = {0.0f, -90.0f, 0.0f}}},
+                .arrow = {{.target = "Collider2"}},
+                .cut = {{.camera = 2, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}},
+                .cut_ending = CutEnding{.wait = 5.0f, .log_line = "I am animation Timer"},
+            },
     });
     // 3: bank delivery with the truck
     rows.push_back({
@@ -52,6 +68,14 @@ std::vector<LevelRow> make_rows() {
         .dialog_camera = 3,
         .finish = {{.row = 3, .volume = "3complete", .latch = 2, .bonus = 3.0f, .outcome_after = 0.0f,
                     .hidden_stop = 2}},
+        .missions =
+            {
+                .parking = {{.latch = 1, .bonus = 2.0f, .next = "free", .next_after = 1.0f}},
+                .marker_places = {{.ring = 5, .position = {-3.85f, 33.5f, 50.35f}, .rotation = {25.0f, 145.0f, 12.0f}}},
+                .arrow = {{.target = "Level3"}},
+                .cut = {{.camera = 3, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}},
+                .cut_ending = CutEnding{.wait = 4.0f},
+            },
     });
     // 4: the vessel without sails or minimap
     rows.push_back({
@@ -66,6 +90,14 @@ std::vector<LevelRow> make_rows() {
         .jump = Vec3{325.1f, -61.8f, 936.3f},
         .dialog_camera = 4,
         .finish = {{.row = 4, .volume = "Finish Point", .latch = 3, .bonus = 7.0f, .outcome_after = 2.0f}},
+        .missions =
+            {
+                .parking = {{.latch = 1, .bonus = 2.0f}},
+                .next_stops = {{.new_count = 2, .shown_group = 1, .shown_point = 1, .hidden_group = 0}},
+                .arrow = {{.target = "Level4"}},
+                .cut = {{.camera = 4, .animation = "Ice cream Cycle With Baby", .log_line = true}},
+                .cut_ending = CutEnding{.wait = 4.0f},
+            },
     });
     // 5: vault drop, a cut scene behind the fade
     rows.push_back({
@@ -85,6 +117,15 @@ std::vector<LevelRow> make_rows() {
                  .bright_shown = {5},
                  .closing_shown = {4},
                  .outcome_after = 5.0f},
+        .missions =
+            {
+                .parking = {{.latch = 1, .hidden_point = 1, .hides_root = true, .shown_anim = 0, .bonus = 2.0f, .next = "free1", .next_after = 0.5f}},
+                .next_stops = {{.new_count = 2, .shown_group = 3, .shown_point = 3, .hidden_group = 2}},
+                .marker_places = {{.ring = 8, .position = {-8.0f, 40.15f, 61.23f}, .rotation = {25.0f, -210.0f, -346.15f}}},
+                .arrow = {{.target = "Level5"}},
+                .cut = {{.camera = 5, .animation = "Ice cream Cycle With Baby", .log_line = true}},
+                .cut_ending = CutEnding{.wait = 4.0f},
+            },
     });
     // 6: port to island, the truck hands over to the vessel
     rows.push_back({
@@ -105,6 +146,16 @@ std::vector<LevelRow> make_rows() {
                                        .again_when_bright = true,
                                        .chart_icon = 3},
                  .bright_hidden = {8}},
+        .missions =
+            {
+                .parking = {{.latch = 1, .hidden_point = 0, .shown_anim = 0, .bonus = 2.0f, .next = "free2", .next_after = 0.5f}},
+                .next_stops = {{.new_count = 2, .shown_group = 5, .shown_point = 5, .hidden_group = 4, .hidden_anim = 7}},
+                .arrival_radius = 45.0f,
+                .marker_places = {{.ring = 10, .position = {6.07f, 56.1f, 2.75f}, .rotation = {30.0f, 90.0f, 32.0f}}},
+                .arrow = {{.target = "Level6"}},
+                .cut = {{.camera = 6, .time_scale_one = true, .animation = "Ice cream Cycle With Baby", .log_line = true}},
+                .cut_ending = CutEnding{.wait = 4.0f},
+            },
     });
     // 7: the first cannon duel
     rows.push_back({
@@ -130,6 +181,16 @@ std::vector<LevelRow> make_rows() {
                    {.row = 16, .volume = "Collider72", .latch = 2, .outcome_after = 0.5f},
                    {.row = 17, .volume = "Collider4", .latch = 0}},
         .combat = {.duel = Duel{}},
+        .missions =
+            {
+                .parking = {{.latch = 1, .hidden_point = 0, .bonus = 2.0f}},
+                .next_stops = {{.when_count = 1, .new_count = 2, .shown_group = 3, .shown_point = 3, .hidden_group = 2},
+                       {.when_count = 0, .new_count = 3, .shown_group = 4, .shown_point = 4, .hidden_group = 3}},
+                .marker_places = {{.ring = 12, .position = {104.82f, 57.25f, 19.1f}, .rotation = {34.0f, -5.0f, 28.0f}}, {.ring = 21, .position = {-130.75f, 9.1f, -14.5f}, .rotation = {-90.0f, 0.0f, 0.0f}}},
+                .arrow = {{.target = "Level7"}},
+                .cut = {{.camera = 2, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}},
+                .cut_ending = CutEnding{.wait = 4.0f},
+            },
     });
     // 8: three drops with the truck
     rows.push_back({
@@ -155,6 +216,18 @@ std::vector<LevelRow> make_rows() {
                    {.row = 20, .volume = "Collider4", .latch = 3},
                    {.row = 21, .volume = "Collider8", .latch = 4}},
         .fade = {.dark_hidden = {10}, .closing_shown = {1}, .closing_moves_away = true, .outcome_after = 1.5f},
+        .missions =
+            {
+                .parking = {{.count = 1, .latch = 1, .shown_anim = 5, .played_anim = 5, .bonus = 3.0f, .next = "unhide", .next_after = 2.0f},
+                    {.count = 2, .latch = 2, .shown_anim = 6, .played_anim = 6, .bonus = 3.0f, .next = "unhide", .next_after = 2.0f},
+                    {.count = 3, .latch = 3, .shown_anim = 7, .played_anim = 7, .bonus = 3.0f, .next = "wait", .next_after = 1.5f}},
+                .next_stops = {{.when_count = 1, .new_count = 2, .shown_group = 3, .shown_point = 3, .hidden_group = 2, .hidden_anim = 5},
+                       {.when_count = 0, .new_count = 3, .shown_group = 4, .shown_point = 4, .hidden_group = 3, .hidden_anim = 6}},
+                .marker_places = {{.ring = 13, .position = {87.0f, 62.4f, 104.5f}, .rotation = {31.0f, -96.0f, 39.0f}}, {.ring = 21, .position = {-130.75f, 9.1f, -14.5f}, .rotation = {-90.0f, 0.0f, 0.0f}}},
+                .arrow = {{.stage = 1, .target = "Level8"}, {.stage = 2, .target = "Collider81"}, {.target = "Collider82"}},
+                .cut = {{.stage = 1, .camera = 6, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}, {.stage = 2, .camera = 4, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}, {.stage = 3, .camera = 3, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}, {}},
+                .cut_ending = CutEnding{.wait = 4.0f, .kind = CutEnding::next_stage},
+            },
     });
     // 9: harbour and platform, the truck hands over to the vessel
     rows.push_back({
@@ -172,6 +245,22 @@ std::vector<LevelRow> make_rows() {
         .fade = {.dark_hidden = {11, 12},
                  .hand_over = HandOver{.at = {.at = {1352.1f, 5.67f, 458.4f}, .yaw = -180.0f}, .chart_icon = 4},
                  .bright_hidden = {8}},
+        .missions =
+            {
+                .parking = {{.count = 1, .latch = 1, .played_anim = 5, .bonus = 5.0f, .next = "unhide", .next_after = 3.0f},
+                    {.count = 2, .latch = 2, .played_anim = 6, .bonus = 5.0f, .next = "unhide", .next_after = 3.0f},
+                    {.count = 3, .latch = 3, .played_anim = 7, .bonus = 3.0f, .next = "wait", .next_after = 1.5f}},
+                .next_stops = {{.when_count = 1, .new_count = 2, .shown_group = 3, .shown_point = 3, .hidden_group = 2},
+                       {.when_count = 0, .new_count = 3, .shown_group = 4, .shown_point = 4, .hidden_group = 3}},
+                .arrival_radius = 55.0f,
+                .marker_places = {{.ring = 8, .position = {-8.0f, 40.15f, 61.23f}, .rotation = {25.0f, -210.0f, -346.15f}}},
+                .arrow = {{.stage = 1, .pointer = "Arrow", .target = "Collider13"},
+                  {.stage = 2, .pointer = "Arrow", .target = "Collider14"},
+                  {.stage = 3, .pointer = "Arrow", .target = "Collider15"},
+                  {.pointer = "Arrow", .target = "Collider16"}},
+                .cut = {{.camera = 6, .time_scale_one = true, .animation = "Milk Animation"}},
+                .cut_ending = CutEnding{.wait = 6.5f, .kind = CutEnding::driving_view, .hidden_camera = 6, .released = "Model_Trucks_Flatbed"},
+            },
     });
     // 10: the second cannon duel
     rows.push_back({
@@ -187,6 +276,16 @@ std::vector<LevelRow> make_rows() {
         .cannon = true,
         .finish = {{.row = 10, .volume = "Finish Point", .latch = 1, .bonus = 5.0f, .outcome_after = 2.0f}},
         .combat = {.duel = Duel{.second_sink_force = 150000.0f}},
+        .missions =
+            {
+                .parking = {{.count = 1, .latch = 1, .shown_anim = 1, .played_anim = 1, .bonus = 4.0f, .next = "unhide", .next_after = 2.0f},
+                    {.count = 2, .latch = 2, .shown_anim = 2, .played_anim = 2, .bonus = 5.0f, .next = "wait", .next_after = 0.75f}},
+                .next_stops = {{.new_count = 2, .shown_group = 1, .shown_point = 1, .hidden_group = 0, .hidden_anim = 1}},
+                .marker_places = {{.ring = 10, .position = {6.07f, 56.1f, 2.75f}, .rotation = {30.0f, 90.0f, 32.0f}}},
+                .arrow = {{.pointer = "Arrow", .target = "Collider17"}},
+                .cut = {{.camera = 5, .time_scale_one = true, .animation = "Milk Animation"}},
+                .cut_ending = CutEnding{.wait = 6.5f, .kind = CutEnding::driving_view, .hidden_camera = 5, .overlay = false},
+            },
     });
     // 11: night delivery, with an intro
     rows.push_back({
@@ -200,6 +299,10 @@ std::vector<LevelRow> make_rows() {
         .finish = {{.row = 11, .volume = "11complete", .latch = 0, .bonus = 5.0f}},
         .fade = {.dark_hidden = {13}, .closing_shown = {1}, .closing_moves_away = true, .outcome_after = 1.5f},
         .cut_scene_markers = {3, 4, 5},
+        .missions =
+            {
+                .marker_places = {{.ring = 12, .position = {104.82f, 57.25f, 19.1f}, .rotation = {34.0f, -5.0f, 28.0f}}},
+            },
     });
     // 12: the final run, the truck hands over to the vessel, which finishes
     rows.push_back({
@@ -219,6 +322,10 @@ std::vector<LevelRow> make_rows() {
                  .closing_shown = {16},
                  .closing_chart = {2, 6},
                  .closing_enables_finish = true},
+        .missions =
+            {
+                .marker_places = {{.ring = 13, .position = {87.0f, 62.4f, 104.5f}, .rotation = {31.0f, -96.0f, 39.0f}}},
+            },
     });
     // 13 to 15: the extra levels set only the countdown display
     rows.push_back({.number = 13, .display = Display{.minutes = 1.0f, .seconds = 105.0f}});

@@ -120,9 +120,77 @@ struct Combat {
     // The combat parts add here: the enemy ships and their turrets, the ramming enemies, the finish gate
 };
 
+// What a full parking bar does (checkDistance.hide): the first stop of the level whose stage matches and whose
+// latch is still clear runs, and sets the latch
+struct ParkingStop {
+    int count = 0;               // the stage counter it needs (GameManager.count); 0: any stage
+    int latch = 1;               // checkDistance latch: 1 `check1`, 2 `check2`, 3 `check3`
+    int hidden_point = -1;       // `points` entry hidden; -1: none
+    bool hides_root = false;     // the level root (GameManager.go_Level5) and the player are hidden
+    int shown_anim = -1;         // `anim` entry shown (its default clip plays as it appears); -1: none
+    int played_anim = -1;        // `anim` entry whose default clip is played, shown or not; -1: none
+    float bonus = 0.0f;          // seconds added to the countdown
+    const char* next = "wait";   // the checkDistance operation that follows
+    float next_after = 0.0f;     // that many seconds later; 0: at once
+};
+
+// How checkDistance.unhide moves on to the next stop: the first row whose stage matches runs
+struct NextStop {
+    int when_count = 0;    // the stage counter it needs; 0: any stage
+    int new_count = 2;     // the stage counter afterwards
+    int shown_group = -1;  // `camers` entry shown
+    int shown_point = -1;  // `points` entry shown
+    int hidden_group = -1; // `camers` entry hidden
+    int hidden_anim = -1;  // `anim` entry hidden; -1: none
+};
+
+// Where rings_collect places the marker shown after ring `ring` (local position, Euler degrees)
+struct MarkerPlace {
+    int ring = 0;
+    Vec3 position{0.0f};
+    Vec3 rotation{0.0f};
+};
+
+// What the mission arrow (ArrowHandler) turns toward: the first row whose stage (GameManager.i) matches
+struct ArrowTarget {
+    int stage = 0;             // 0: any stage
+    const char* pointer = "1"; // the pointer object turned
+    const char* target = "";   // the object it points at
+};
+
+// The cut of GameController.ShowAnimation: the first row whose stage (GameManager.i) matches
+struct CutShot {
+    int stage = 0;                   // 0: any stage
+    int camera = 0;                  // "CameraLevel<n>" shown and the driving camera hidden; 0: neither
+    bool time_scale_one = false;     // the time scale is set to 1
+    const char* animation = nullptr; // the object whose default clip plays; null: none
+    bool log_line = false;           // a debug line is written first
+};
+
+// How GameController.DialogTimer ends the cut
+struct CutEnding {
+    enum Kind {
+        dialog,       // the overlay camera and the level-complete dialog
+        next_stage,   // the next delivery stage by GameManager.i, the dialog after the third
+        driving_view, // back to the driving camera, then the dialog
+    };
+    float wait = 4.0f;               // seconds before it ends
+    bool time_scale_one = true;      // the time scale is set to 1
+    Kind kind = dialog;
+    int hidden_camera = 0;           // driving view: "CameraLevel<n>" hidden
+    const char* released = nullptr;  // driving view: the vehicle made non-kinematic
+    bool overlay = true;             // driving view: the overlay camera is shown
+    const char* log_line = nullptr;  // a debug line after the wait
+};
+
 struct Missions {
-    // The mission parts add here: parking spots and arrival checks, ring courses, lift stations and loading
-    // volumes, guidance targets
+    std::vector<ParkingStop> parking{};      // checkDistance.hide
+    std::vector<NextStop> next_stops{};      // checkDistance.unhide
+    float arrival_radius = 0.0f;             // echeckingdistanc fires within this distance; 0: never
+    std::vector<MarkerPlace> marker_places{}; // rings_collect
+    std::vector<ArrowTarget> arrow{};        // ArrowHandler; empty: nothing to point at
+    std::vector<CutShot> cut{};              // GameController.ShowAnimation; empty: no cut scene
+    std::optional<CutEnding> cut_ending{};   // GameController.DialogTimer
 };
 
 struct LevelRow {

@@ -2,8 +2,13 @@
 
 #include "engine/core/registry.h"
 
+#include "game/vehicles/container.h"
 #include "game/vehicles/controlshide.h"
 #include "game/vehicles/controlshift.h"
+#include "game/vehicles/jointed.h"
+#include "game/vehicles/liftercontroller.h"
+#include "game/vehicles/load.h"
+#include "game/vehicles/moneybox.h"
 #include "game/vehicles/shipconrols.h"
 
 namespace th {
@@ -13,6 +18,11 @@ void register_vehicles_types(TypeRegistry& registry) {
     registry.add<controlshide>("controlshide");
     registry.add<controlshift>("controlshift");
     registry.add<shipconrols>("shipconrols");
+    registry.add<liftercontroller>("liftercontroller");
+    registry.add<load>("load");
+    registry.add<jointed>("jointed");
+    registry.add<container>("container");
+    registry.add<moneybox>("moneybox");
 }
 
 } // namespace th

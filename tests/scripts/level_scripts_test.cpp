@@ -132,11 +132,14 @@ TEST_P(LevelScriptTest, PlaysToItsEnding) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, LevelScriptTest,
                          ::testing::Values(ScriptCase{"level01-finish", 1, Ending::Dialog, 2},
+                                           ScriptCase{"level03-finish", 3, Ending::Dialog, 2},
                                            ScriptCase{"level04-finish", 4, Ending::Dialog, 2},
+                                           ScriptCase{"level05-finish", 5, Ending::Dialog, 2},
+                                           ScriptCase{"level06-finish", 6, Ending::Dialog, 2},
+                                           ScriptCase{"level08-finish", 8, Ending::Dialog, 2},
+                                           ScriptCase{"level09-finish", 9, Ending::Dialog, 2},
                                            ScriptCase{"level11-finish", 11, Ending::Dialog, 2},
-                                           ScriptCase{"level12-finish", 12, Ending::Dialog, 3},
-                                           ScriptCase{"level06-handover", 6, Ending::HandOver, 0},
-                                           ScriptCase{"level09-handover", 9, Ending::HandOver, 0}),
+                                           ScriptCase{"level12-finish", 12, Ending::Dialog, 3}),
                          [](const ::testing::TestParamInfo<ScriptCase>& info) {
                              std::string name = info.param.script;
                              for (char& ch : name) {
