@@ -7,17 +7,21 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
+#include "engine/core/renderer.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 #include "engine/tween/tween_service.h"
+#include "engine/ui/sprite_button.h"
 
 #include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"
+#include "game/services/app_settings.h"
 #include "game/state/bool_prefs.h"
 #include "game/state/checked_audio.h"
 #include "game/state/checked_kits.h"
@@ -858,8 +862,28 @@ void GameController::hide_controls_for_outcome() {
     }
 }
 
+namespace {
+
+// The back key in play: what a tap on the pause button would do while it can be tapped, and on the pause popup
+// the resume button. During dialogs, cut scenes and adverts (time stopped or the pause button hidden) it does
+// nothing.
+void back_key(GameController& director) {
+    if (GameManager::Instance().pause) {
+        director.ResumeBtnUp();
+        return;
+    }
+    SceneObject* pause = director.world().find("PauseBtn");
+    if (!pause || clock().time_scale() <= 0.0f) return;
+    auto* button = pause->get_component<SpriteButton>();
+    auto* graphic = pause->get_component<Renderer>();
+    if (button && button->clickable() && graphic && graphic->enabled()) director.PauseBtnUp();
+}
+
+} // namespace
+
 void GameController::update() {
     GameManager& gm = GameManager::Instance();
+    if (input().back_pressed()) back_key(*this);
     // 1: a win claimed while stopped opens once the level is not paused. The dialog is asked for only until it
     // has been shown, so its reports and advert requests are not repeated every frame.
     if (!gm.pause && gm.gamewin && gm.check1 == 2 && !win) {
@@ -1087,7 +1111,13 @@ void GameController::NextBtnActive() {
     int unlocked = prefs().get_int("LevelsUnlocked", 0);
     if (level == unlocked + 1) prefs().set_int("LevelsUnlocked", level);
     gm.i_CurrentLevel = level + 1;
-    world().load_scene(1);
+    // The standard selection screen is build index 1; a build may name another one in its settings
+    std::string screen = app_settings::selection_screen();
+    if (screen == "Selection") {
+        world().load_scene(1);
+    } else {
+        world().load_scene(screen);
+    }
 }
 
 void GameController::ReplayBtnUp() {
