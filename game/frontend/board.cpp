@@ -10,7 +10,7 @@
 namespace th {
 
 void BOARD::describe(TypeInfo<BOARD>& t) {
-    t.field("RANKS_", &BOARD::RANKS_);
+    t.field("RANKS_", &BOARD::RANKS_); // at least 8 entries
 
     t.method("SetData", &BOARD::SetData);
 }

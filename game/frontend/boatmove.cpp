@@ -13,8 +13,8 @@ namespace th {
 
 void boatmove::describe(TypeInfo<boatmove>& t) {
     t.field("boat", &boatmove::boat);
-    t.field("levels", &boatmove::levels);
-    t.field("locked", &boatmove::locked);
+    t.field("levels", &boatmove::levels); // 12: the buttons of levels 2..12, then level 1
+    t.field("locked", &boatmove::locked); // 11 markers: levels 2..12
 
     t.method("second", &boatmove::second);
     t.method("third", &boatmove::third);
@@ -42,7 +42,8 @@ void boatmove::arrive(int N) {
     SceneObject* current = checked::entry(*this, &boatmove::levels, N - 2);
     if (auto* pulse = checked::component<ButtonPulse>(*this, current)) pulse->set_enabled(true);
     clickable(N - 2);
-    for (int e = N - 3; e >= 0; --e) clickable(e);
+    for (int e = N - 3; e >= 0; --e)
+        clickable(e);
     clickable(11);
 }
 

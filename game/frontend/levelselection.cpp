@@ -51,15 +51,15 @@ void levelselection::describe(TypeInfo<levelselection>& t) {
     t.field("back", &levelselection::back);
     t.field("play1", &levelselection::play1);
     t.field("storybg", &levelselection::storybg);
-    t.field("ship", &levelselection::ship);
+    t.field("ship", &levelselection::ship); // a child of the chart, with a PathMover (disabled)
     t.field("path", &levelselection::path);
-    t.field("levels", &levelselection::levels);
+    t.field("levels", &levelselection::levels); // 12 sprite buttons with a ButtonPulse, level order
     t.field("levelselect", &levelselection::levelselect);
-    t.field("locked", &levelselection::locked);
+    t.field("locked", &levelselection::locked); // 11 markers: levels 2..12
     t.field("loading", &levelselection::loading);
     t.field("bg", &levelselection::bg);
     t.field("sele", &levelselection::sele);
-    t.field("filling", &levelselection::filling);
+    t.field("filling", &levelselection::filling); // a ClippedSprite
 
     t.method("select", &levelselection::select);
     t.method("Play", &levelselection::Play);
@@ -94,7 +94,8 @@ void levelselection::start() {
         if (front_end::level_locked(k)) continue;
         checked::set_active(*this, &levelselection::locked, k - 2, false);
         int last = k == 2 ? 1 : (k == 12 ? 11 : k);
-        for (int e = 0; e <= last; ++e) set_clickable(*this, checked::entry(*this, &levelselection::levels, e), true);
+        for (int e = 0; e <= last; ++e)
+            set_clickable(*this, checked::entry(*this, &levelselection::levels, e), true);
         set_pulse(*this, checked::entry(*this, &levelselection::levels, k - 1), true);
     }
     place_ship(GameManager::Instance().i_CurrentLevel);
@@ -150,7 +151,8 @@ void levelselection::Play() {
     log::debug(std::to_string(levelselect));
     checked::set_scale(*this, &levelselection::play1, Vec3(0.0f));
     checked::set_scale(*this, &levelselection::bg, Vec3(0.0f));
-    for (int e = 0; e < 12; ++e) set_clickable(*this, checked::entry(*this, &levelselection::levels, e), false);
+    for (int e = 0; e < 12; ++e)
+        set_clickable(*this, checked::entry(*this, &levelselection::levels, e), false);
     checked::set_active(*this, &levelselection::ship, false);
     checked::set_active(*this, &levelselection::loading, true);
     invoke(*this, "wait", 0.1f);

@@ -18,19 +18,19 @@ struct AsyncLoad;
 
 class levelselection : public Behaviour {
 public:
-    ObjectRef next;                // next arrow
-    ObjectRef back;                // previous arrow
-    ObjectRef play1;               // play button, shown while an open level is chosen
-    ObjectRef storybg;             // story picture (a sprite; its id is the level number minus 1)
-    ObjectRef ship;                // the ship marker, with a path mover
-    ObjectRef path;                // the drawn route; hidden on level 1
-    std::vector<ObjectRef> levels; // element k: the sprite button (with a pulse) of level k + 1
-    int levelselect = 0;           // the chosen level
-    std::vector<ObjectRef> locked; // element k: the lock marker of level k + 2
-    ObjectRef loading;             // loading screen
-    ObjectRef bg;                  // background panel
-    ObjectRef sele;                // not read
-    ObjectRef filling;             // loading bar (a clipped sprite)
+    ObjectRef next;                 // next arrow
+    ObjectRef back;                 // previous arrow
+    ObjectRef play1;                // play button, shown while an open level is chosen
+    ObjectRef storybg;              // story picture (a sprite; its id is the level number minus 1)
+    ObjectRef ship;                 // the ship marker, with a path mover
+    ObjectRef path;                 // the drawn route; hidden on level 1
+    std::vector<ObjectRef> levels;  // element k: the sprite button (with a pulse) of level k + 1
+    int levelselect = 0;            // the chosen level
+    std::vector<ObjectRef> locked;  // element k: the lock marker of level k + 2
+    ObjectRef loading;              // loading screen
+    ObjectRef bg;                   // background panel
+    ObjectRef sele;                 // not read
+    ObjectRef filling;              // loading bar (a clipped sprite)
     std::shared_ptr<AsyncLoad> bar; // run-time: the background load
 
     void start() override;

@@ -17,14 +17,14 @@
 namespace th {
 
 void levelselection1::describe(TypeInfo<levelselection1>& t) {
-    t.field("levels", &levelselection1::levels);
+    t.field("levels", &levelselection1::levels); // 12 cards with a UiRect, level order
     t.field("levelselect", &levelselection1::levelselect);
-    t.field("locked", &levelselection1::locked);
+    t.field("locked", &levelselection1::locked); // 11 markers: levels 2..12
     t.field("play", &levelselection1::play);
     t.field("loading", &levelselection1::loading);
     t.field("bg", &levelselection1::bg);
     t.field("sele", &levelselection1::sele);
-    t.field("filling", &levelselection1::filling);
+    t.field("filling", &levelselection1::filling); // an Image with a fill
     t.field("back", &levelselection1::back);
     t.field("next", &levelselection1::next);
     t.field("play1", &levelselection1::play1);
@@ -42,7 +42,8 @@ void levelselection1::describe(TypeInfo<levelselection1>& t) {
 }
 
 void levelselection1::place_window(int s, bool show_first_two) {
-    for (int k = 0; k < s; ++k) checked::set_active(*this, &levelselection1::levels, k, false);
+    for (int k = 0; k < s; ++k)
+        checked::set_active(*this, &levelselection1::levels, k, false);
     for (int slot = 0; slot < 3; ++slot) {
         SceneObject* card = checked::entry(*this, &levelselection1::levels, s + slot);
         if (!card) continue;

@@ -16,17 +16,17 @@ struct AsyncLoad;
 
 class levelselection1 : public Behaviour {
 public:
-    std::vector<ObjectRef> levels; // the cards in level order; element k shows level k + 1
-    int levelselect = 0;           // the chosen level
-    std::vector<ObjectRef> locked; // element k: the lock marker of level k + 2
-    std::vector<ObjectRef> play;   // not read
-    ObjectRef loading;             // loading screen
-    ObjectRef bg;                  // background panel
-    ObjectRef sele;                // not read
-    ObjectRef filling;             // loading bar (an image whose fill amount runs 0..1)
-    ObjectRef back;                // previous arrow
-    ObjectRef next;                // next arrow
-    ObjectRef play1;               // play button
+    std::vector<ObjectRef> levels;  // the cards in level order; element k shows level k + 1
+    int levelselect = 0;            // the chosen level
+    std::vector<ObjectRef> locked;  // element k: the lock marker of level k + 2
+    std::vector<ObjectRef> play;    // not read
+    ObjectRef loading;              // loading screen
+    ObjectRef bg;                   // background panel
+    ObjectRef sele;                 // not read
+    ObjectRef filling;              // loading bar (an image whose fill amount runs 0..1)
+    ObjectRef back;                 // previous arrow
+    ObjectRef next;                 // next arrow
+    ObjectRef play1;                // play button
     std::shared_ptr<AsyncLoad> bar; // not assigned by this screen
 
     // Slot positions: x of the left, centre and right card, and the y every card takes

@@ -52,11 +52,9 @@ void move_local_y(const Component& who, const char* name, float y, float seconds
 void MainMenu::intro(float title_seconds, bool bounce) {
     move_local_y(*this, "Title", 0.0f, title_seconds, bounce ? Ease::OutBounce : Ease::InOutCubic);
     if (SceneObject* title = checked::find(*this, "Title")) {
-        tweens().rotate(*title, {.x = 1080.0f,
-                                 .z = 1080.0f,
-                                 .duration = bounce ? 1.5f : 1.0f,
-                                 .ease = Ease::InOutCubic,
-                                 .local = true});
+        tweens().rotate(
+            *title,
+            {.x = 1080.0f, .z = 1080.0f, .duration = bounce ? 1.5f : 1.0f, .ease = Ease::InOutCubic, .local = true});
     }
     move_local_y(*this, "BtnPlay", -1.65f, 2.0f, Ease::InOutCubic);
     move_local_y(*this, "BtnRate", -2.4f, 3.0f, Ease::InOutCubic);

@@ -19,9 +19,9 @@ namespace th {
 Ref<MenuController> MenuController::instance;
 
 void MenuController::describe(TypeInfo<MenuController>& t) {
-    t.field("MainMenu", &MenuController::MainMenu);
-    t.field("Policy_Panel", &MenuController::Policy_Panel);
-    t.field("Exit_Panel", &MenuController::Exit_Panel);
+    t.field("MainMenu", &MenuController::MainMenu); // the title, the buttons: hidden while a panel has the screen
+    t.field("Policy_Panel", &MenuController::Policy_Panel); // shown at start until "Privacy" is 1
+    t.field("Exit_Panel", &MenuController::Exit_Panel);     // drawn above every other panel
 
     t.method("PlayBtn", &MenuController::PlayBtn);
     t.method("RateUSBtn", &MenuController::RateUSBtn);

@@ -16,7 +16,7 @@ Ref<RateUsScript> RateUsScript::instance;
 int RateUsScript::iterationCounter = 2;
 
 void RateUsScript::describe(TypeInfo<RateUsScript>& t) {
-    t.field("blackTexture", &RateUsScript::blackTexture);
+    t.field("blackTexture", &RateUsScript::blackTexture); // an Image, alpha 0 and no raycast target at start
     t.field("rateUsPopUp", &RateUsScript::rateUsPopUp);
     t.field("isCounterBased", &RateUsScript::isCounterBased);
     t.field("rateUsLink", &RateUsScript::rateUsLink);

@@ -24,11 +24,11 @@ void SelectionController::describe(TypeInfo<SelectionController>& t) {
     t.field("Loading", &SelectionController::Loading);
     t.field("Loading_Txt", &SelectionController::Loading_Txt);
     t.field("LoadingAd_Txt", &SelectionController::LoadingAd_Txt);
-    t.field("LevelStoryContainer", &SelectionController::LevelStoryContainer);
-    t.field("LevelStory", &SelectionController::LevelStory);
-    t.field("LevelContainer", &SelectionController::LevelContainer);
-    t.field("LevelButtons", &SelectionController::LevelButtons);
-    t.field("Next", &SelectionController::Next);
+    t.field("LevelStoryContainer", &SelectionController::LevelStoryContainer); // one child per level, in order
+    t.field("LevelStory", &SelectionController::LevelStory);                   // run-time
+    t.field("LevelContainer", &SelectionController::LevelContainer); // one button child per level; lock icon first
+    t.field("LevelButtons", &SelectionController::LevelButtons);     // run-time
+    t.field("Next", &SelectionController::Next);                     // a ButtonPulse on it runs while clickable
 
     t.method("levelSetting", &SelectionController::levelSetting);
     t.method("NextSceneBtn", &SelectionController::NextSceneBtn);

@@ -17,14 +17,14 @@ class Button;
 
 class SelectionController : public Behaviour {
 public:
-    ObjectRef Loading;               // the loading screen
-    ObjectRef Loading_Txt;           // loading text while the device is offline
-    ObjectRef LoadingAd_Txt;         // loading text while online (an advert may follow)
-    ObjectRef LevelStoryContainer;   // parent of the story panels, one child per level in level order
-    std::vector<ObjectRef> LevelStory; // run-time: the story panels
-    ObjectRef LevelContainer;        // parent of the level buttons, one child per level in level order
+    ObjectRef Loading;                     // the loading screen
+    ObjectRef Loading_Txt;                 // loading text while the device is offline
+    ObjectRef LoadingAd_Txt;               // loading text while online (an advert may follow)
+    ObjectRef LevelStoryContainer;         // parent of the story panels, one child per level in level order
+    std::vector<ObjectRef> LevelStory;     // run-time: the story panels
+    ObjectRef LevelContainer;              // parent of the level buttons, one child per level in level order
     std::vector<Ref<Button>> LevelButtons; // run-time: the level buttons; index k is level k + 1
-    Ref<Button> Next;                // continue; its pulse runs only while it is clickable
+    Ref<Button> Next;                      // continue; its pulse runs only while it is clickable
 
     void start() override;
     void update() override;

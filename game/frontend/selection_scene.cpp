@@ -15,7 +15,7 @@
 namespace th {
 
 void SelectionScene::describe(TypeInfo<SelectionScene>& t) {
-    t.field("locked", &SelectionScene::locked);
+    t.field("locked", &SelectionScene::locked); // 7 markers: levels 2..8
     t.field("loading", &SelectionScene::loading);
     t.field("back", &SelectionScene::back);
     t.field("next", &SelectionScene::next);

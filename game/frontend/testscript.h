@@ -10,7 +10,7 @@ class Animator;
 
 class Testscript : public Behaviour {
 public:
-    int counter = 0;   // not read
+    int counter = 0;    // not read
     Ref<Animator> anim; // run-time: the object's animator
 
     void start() override;

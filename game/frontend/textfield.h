@@ -30,7 +30,7 @@ private:
     void prompt_colour(float r, float g, float b);
 
     [[maybe_unused]] bool check = false; // not read
-    ObjectRef but;      // the object named "ok"
+    ObjectRef but;                       // the object named "ok"
 };
 
 } // namespace th

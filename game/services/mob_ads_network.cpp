@@ -29,7 +29,7 @@ void MobAdsNetwork::describe(TypeInfo<MobAdsNetwork>& t) {
     t.field("BannerID", &MobAdsNetwork::BannerID);
     t.field("RewardedVideoId", &MobAdsNetwork::RewardedVideoId);
     t.field("PackageName", &MobAdsNetwork::PackageName);
-    t.field("InterstitialIds", &MobAdsNetwork::InterstitialIds);
+    t.field("InterstitialIds", &MobAdsNetwork::InterstitialIds); // empty: "ads_interstitial_ids" of the settings
     t.field("interstitialCounter", &MobAdsNetwork::interstitialCounter);
     t.field("initialized", &MobAdsNetwork::initialized);
     t.field("consentSet", &MobAdsNetwork::consentSet);
@@ -37,8 +37,8 @@ void MobAdsNetwork::describe(TypeInfo<MobAdsNetwork>& t) {
     t.field("bannerUsed", &MobAdsNetwork::bannerUsed);
     t.field("intersitialUsed", &MobAdsNetwork::intersitialUsed);
     t.field("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed);
-    t.field("retryDelay", &MobAdsNetwork::retryDelay);
-    t.field("retryDelayMax", &MobAdsNetwork::retryDelayMax);
+    t.field("retryDelay", &MobAdsNetwork::retryDelay);       // seconds; default 10
+    t.field("retryDelayMax", &MobAdsNetwork::retryDelayMax); // seconds; default 120
 
     t.method("InitializeAds", &MobAdsNetwork::InitializeAds);
     t.method("showBanner", &MobAdsNetwork::showBanner);

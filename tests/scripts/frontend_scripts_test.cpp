@@ -2,18 +2,16 @@
 // player from the app's start, and each alternative screen opened on its own leading into its level. Each run
 // is checked the way a player's device would show it: the scene changes (the sound manager writes one line per
 // scene), what was saved, what was reported, and what the advert requests carried.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -38,17 +36,21 @@ struct Outcome {
     }
     int lines_with(const std::string& part) const {
         int n = 0;
-        for (const std::string& line : log) n += line.find(part) != std::string::npos ? 1 : 0;
+        for (const std::string& line : log)
+            n += line.find(part) != std::string::npos ? 1 : 0;
         return n;
     }
     std::string log_text() const {
         std::string all;
-        for (const std::string& line : log) all += line + "\n";
+        for (const std::string& line : log)
+            all += line + "\n";
         return all;
     }
 };
 
-std::string shell_arg(const std::string& s) { return "'" + s + "'"; }
+std::string shell_arg(const std::string& s) {
+    return "'" + s + "'";
+}
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path);
@@ -78,14 +80,15 @@ protected:
         fs::remove(state);
         fs::remove(log);
         std::string command = shell_arg(TIDEHAUL_EXE) + " --headless --seed 1 " + flags + " --script " +
-                              shell_arg(std::string(TIDEHAUL_SCRIPTS_DIR) + "/" + script + ".txt") +
-                              " --data-dir " + shell_arg((dir_ / "data").string()) + " --state-out " +
-                              shell_arg(state.string()) + " --log " + shell_arg(log.string()) + " > /dev/null 2>&1";
+                              shell_arg(std::string(TIDEHAUL_SCRIPTS_DIR) + "/" + script + ".txt") + " --data-dir " +
+                              shell_arg((dir_ / "data").string()) + " --state-out " + shell_arg(state.string()) +
+                              " --log " + shell_arg(log.string()) + " > /dev/null 2>&1";
         Outcome r;
         int status = std::system(command.c_str());
         r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::istringstream lines(read_file(log));
-        for (std::string line; std::getline(lines, line);) r.log.push_back(line);
+        for (std::string line; std::getline(lines, line);)
+            r.log.push_back(line);
         r.state = Json::parse(read_file(state), nullptr, false);
         std::istringstream events(read_file(dir_ / "data" / "analytics.jsonl"));
         for (std::string line; std::getline(events, line);) {
@@ -113,13 +116,15 @@ TEST_F(FrontEndScriptTest, ANewPlayerGoesFromTheMenuThroughLevelOneToTheNextAndB
     EXPECT_EQ(prefs["LevelsUnlocked"], 1);
     EXPECT_EQ(prefs["LEVEL_1_LOCKED"], 0);
     EXPECT_EQ(prefs["LEVEL_2_LOCKED"], 0);
-    for (int n = 3; n <= 12; ++n) EXPECT_EQ(prefs["LEVEL_" + std::to_string(n) + "_LOCKED"], 1) << n;
+    for (int n = 3; n <= 12; ++n)
+        EXPECT_EQ(prefs["LEVEL_" + std::to_string(n) + "_LOCKED"], 1) << n;
     EXPECT_EQ(r.state["game_manager"]["i_CurrentLevel"], 2);
     EXPECT_FALSE(r.state["game_manager"]["gameover"].get<bool>());
 
     // The events in the order they happened
     std::vector<std::string> events;
-    for (const Json& e : r.events) events.push_back(e["event"].get<std::string>() + " " + e["params"].dump());
+    for (const Json& e : r.events)
+        events.push_back(e["event"].get<std::string>() + " " + e["params"].dump());
     EXPECT_EQ(events, (std::vector<std::string>{
                           R"(MainMenu {"PlayButtonClicked":"None"})",
                           R"(LevelsSelection {"LevelsSelected":"Selected Level = 1"})",
@@ -143,7 +148,9 @@ struct ScreenCase {
     const char* scene;
 };
 
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.scene; }
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.scene;
+}
 
 class AlternativeScreenTest : public FrontEndScriptTest, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -168,11 +175,10 @@ TEST_P(AlternativeScreenTest, OpensOnItsOwnAndLeadsIntoTheChosenLevel) {
     EXPECT_EQ(r.state["prefs"]["LEVEL_3_LOCKED"], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, AlternativeScreenTest,
-                         ::testing::Values(ScreenCase{"map-selection", "MapSelection"},
-                                           ScreenCase{"card-selection", "CardSelection"},
-                                           ScreenCase{"sliding-selection", "SlidingSelection"},
-                                           ScreenCase{"older-menu", "MainMenu1"}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, AlternativeScreenTest,
+    ::testing::Values(ScreenCase{"map-selection", "MapSelection"}, ScreenCase{"card-selection", "CardSelection"},
+                      ScreenCase{"sliding-selection", "SlidingSelection"}, ScreenCase{"older-menu", "MainMenu1"}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.scene); });
 
 } // namespace

@@ -1,17 +1,15 @@
 // The front end in the real window under Xvfb, driven by real X input (xdotool), as a player's mouse and keyboard
 // would: a click on Play opens the selection, Escape goes back to the menu. Skips with a message when xvfb-run
 // or xdotool is missing.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -31,7 +29,8 @@ std::string read_file(const fs::path& path) {
 }
 
 TEST(FrontEndWindowTest, AMouseClickOnPlayOpensTheSelectionAndEscapeComesBack) {
-    if (!have("xvfb-run") || !have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/setup installs both)";
+    if (!have("xvfb-run") || !have("xdotool"))
+        GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/setup installs both)";
     fs::path dir = fs::temp_directory_path() / ("tidehaul-window-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -1,8 +1,6 @@
 // The ads facade over the engine's house-ads provider, as the real first scene sets it up: the identifier
 // rotation, the wait after failed loads, the request extras with and without consent, one advert per show,
 // the game held still behind an interstitial, and the close tap that never reaches the game underneath.
-#include "tests/game/frontend/front_end_fixture.h"
-
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -11,6 +9,8 @@
 
 #include "game/services/ads_facade.h"
 #include "game/services/mob_ads_network.h"
+
+#include "tests/game/frontend/front_end_fixture.h"
 
 namespace th::test {
 namespace {

@@ -1,7 +1,5 @@
 // The alternative screens on their real scenes: the sea map with its sailing ship, the card carousel, the
 // sliding pages and the older menu. Each reads the lock flags only, and each leads into the gameplay scene.
-#include "tests/game/frontend/front_end_fixture.h"
-
 #include <string>
 
 #include "engine/kits/path/path_mover.h"
@@ -15,6 +13,8 @@
 #include "game/frontend/selection_scene.h"
 #include "game/state/game_manager.h"
 
+#include "tests/game/frontend/front_end_fixture.h"
+
 namespace th::test {
 namespace {
 
@@ -26,7 +26,8 @@ protected:
         std::vector<std::pair<std::string, int>> flags;
         auto prefs = open_sqlite_store((data_dir_ / "prefs.sqlite").string());
         prefs->set_int("first_time_lock_items", 1);
-        for (int n = 1; n <= 12; ++n) prefs->set_int("LEVEL_" + std::to_string(n) + "_LOCKED", n > open_to ? 1 : 0);
+        for (int n = 1; n <= 12; ++n)
+            prefs->set_int("LEVEL_" + std::to_string(n) + "_LOCKED", n > open_to ? 1 : 0);
     }
     // Opens the screen with `level` as the current level, as a player arrives from a finished level
     void arrive(const std::string& screen, int level) {
@@ -77,7 +78,8 @@ TEST_F(MapTest, ArrivingFromLevelFourTheShipSailsFromItsHarbourToTheFifth) {
     EXPECT_EQ(ship()->start_index, 4);
     EXPECT_EQ(ship()->target_index(), 4);
     // It stops at the fifth harbour (waypoint 4) and stays there
-    for (int k = 0; k < 600 && !ship()->paused(); ++k) frames(1);
+    for (int k = 0; k < 600 && !ship()->paused(); ++k)
+        frames(1);
     ASSERT_TRUE(ship()->paused());
     EXPECT_EQ(ship()->last_reached(), 4);
     Vec3 stopped = at("Chart/Ship")->transform().position();
@@ -155,10 +157,12 @@ TEST_F(CardTest, TheWindowOpensWithTheCurrentLevelOnTheLeft) {
 
 TEST_F(CardTest, ThreeStepsForwardAndThreeBackReturnToTheStart) {
     arrive("CardSelection", 1);
-    for (int k = 0; k < 3; ++k) tap("CardUI/NextArrow");
+    for (int k = 0; k < 3; ++k)
+        tap("CardUI/NextArrow");
     EXPECT_EQ(screen()->window_start(), 3);
     EXPECT_EQ(on_show(), (std::vector<int>{4, 5, 6}));
-    for (int k = 0; k < 3; ++k) tap("CardUI/BackArrow");
+    for (int k = 0; k < 3; ++k)
+        tap("CardUI/BackArrow");
     EXPECT_EQ(screen()->window_start(), 0);
     EXPECT_EQ(on_show(), (std::vector<int>{1, 2, 3}));
     EXPECT_FALSE(shown("CardUI/BackArrow"));
@@ -176,8 +180,10 @@ TEST_F(CardTest, ALockedCardDoesNothingAndAnOpenOneLoadsBehindAFillingBar) {
     auto* bar = at("CardUI/Loading/Bar/Filling")->get_component<Image>();
     EXPECT_FLOAT_EQ(bar->fill_amount(), 0.0f);
     // The bar steps once a drawn frame whatever the load reports; the gameplay scene replaces the screen
-    while (!screen()->loading_started()) frames(1);
-    for (int k = 0; k < 15; ++k) frames(1);
+    while (!screen()->loading_started())
+        frames(1);
+    for (int k = 0; k < 15; ++k)
+        frames(1);
     if (scene_name() == "CardSelection") {
         EXPECT_GT(bar->fill_amount(), 0.9f);
     }
@@ -202,7 +208,8 @@ TEST_F(SlidingTest, TheStripSlidesInAndPageOneIsPlayable) {
     EXPECT_FALSE(shown("SlideButtons/BackPage"));
     run_for(1.1f);
     EXPECT_FLOAT_EQ(strip_x(), 0.0f);
-    for (int n = 2; n <= 8; ++n) EXPECT_TRUE(shown("SlideUI/Stage/Item/Page" + std::to_string(n) + "/Lock")) << n;
+    for (int n = 2; n <= 8; ++n)
+        EXPECT_TRUE(shown("SlideUI/Stage/Item/Page" + std::to_string(n) + "/Lock")) << n;
     // Play on page 2 does nothing while level 2 is locked
     slide("NextPage");
     EXPECT_EQ(screen()->page(), 2);
@@ -221,8 +228,10 @@ TEST_F(SlidingTest, SlidingToTheLastPageLeavesOnlyBackAndPlay) {
     progress(8);
     arrive("SlidingSelection", 1);
     run_for(1.1f);
-    for (int n = 2; n <= 8; ++n) EXPECT_FALSE(shown("SlideUI/Stage/Item/Page" + std::to_string(n) + "/Lock")) << n;
-    for (int page = 2; page <= 8; ++page) slide("NextPage");
+    for (int n = 2; n <= 8; ++n)
+        EXPECT_FALSE(shown("SlideUI/Stage/Item/Page" + std::to_string(n) + "/Lock")) << n;
+    for (int page = 2; page <= 8; ++page)
+        slide("NextPage");
     EXPECT_EQ(screen()->page(), 8);
     EXPECT_EQ(strip_x(), SelectionScene::kLastPageX);
     EXPECT_FALSE(shown("SlideButtons/NextPage"));

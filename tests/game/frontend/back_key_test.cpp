@@ -1,11 +1,11 @@
 // The back key in play, on the real gameplay scene: it pauses as the pause button does, resumes from the pause
 // popup, and does nothing while a dialog has the game stopped.
-#include "tests/game/frontend/front_end_fixture.h"
-
 #include "engine/time/clock.h"
 
 #include "game/gameplay/game_controller.h"
 #include "game/state/game_manager.h"
+
+#include "tests/game/frontend/front_end_fixture.h"
 
 namespace th::test {
 namespace {

@@ -65,7 +65,8 @@ void FrontEndTest::launch(const std::string& scene, bool offline) {
 void FrontEndTest::stored(std::initializer_list<std::pair<const char*, int>> values) {
     ASSERT_EQ(engine_, nullptr) << "preferences of earlier runs are written before the launch";
     auto prefs = open_sqlite_store((data_dir_ / "prefs.sqlite").string());
-    for (const auto& [k, v] : values) prefs->set_int(k, v);
+    for (const auto& [k, v] : values)
+        prefs->set_int(k, v);
 }
 
 void FrontEndTest::open_scene(const std::string& name) {
@@ -150,7 +151,8 @@ void FrontEndTest::key(const std::string& name) {
 
 int FrontEndTest::logged(std::string_view part) const {
     int n = 0;
-    for (const auto& line : logs_.lines()) n += line.text.find(part) != std::string::npos ? 1 : 0;
+    for (const auto& line : logs_.lines())
+        n += line.text.find(part) != std::string::npos ? 1 : 0;
     return n;
 }
 

@@ -3,8 +3,8 @@
 // temporary data folder, so a test can quit and launch again over the same saved preferences. Taps and keys go
 // through the real input routing, one press and one release a frame, as a finger or the script runner would.
 #include <filesystem>
-#include <memory>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 

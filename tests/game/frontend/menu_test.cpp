@@ -1,12 +1,12 @@
 // The main menu on the real scene: the first-run flow (settings, privacy policy, consent), the back key, the
 // buttons that leave or open panels, and the sound manager's settings panel across scene changes.
-#include "tests/game/frontend/front_end_fixture.h"
-
 #include "engine/ui/toggle.h"
 
 #include "game/frontend/menu_controller.h"
 #include "game/services/mob_ads_network.h"
 #include "game/state/sounds_manager.h"
+
+#include "tests/game/frontend/front_end_fixture.h"
 
 namespace th::test {
 namespace {
@@ -22,7 +22,8 @@ protected:
 TEST_F(MenuTest, FirstLaunchAsksForThePolicyThenConsentAndLaterLaunchesAskNothing) {
     launch();
     frames(2);
-    for (const char* k : {"FirstTime", "Music", "Sound", "Vibration"}) EXPECT_EQ(store().get_int(k, -1), 1) << k;
+    for (const char* k : {"FirstTime", "Music", "Sound", "Vibration"})
+        EXPECT_EQ(store().get_int(k, -1), 1) << k;
     EXPECT_FALSE(store().has_key("Privacy"));
     EXPECT_FALSE(store().has_key("ConsentSet"));
     // One flow: the policy is on top, the consent question waits under it, the menu under both

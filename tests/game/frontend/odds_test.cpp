@@ -1,7 +1,5 @@
 // The small front-end behaviours: the captain's log (name entry and ranking board) on the real menu, the
 // blinking text, the loading icon, the frame-rate, cursor, camera and animator helpers.
-#include "tests/game/frontend/front_end_fixture.h"
-
 #include "engine/kits/animation/animation.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/input_field.h"
@@ -16,6 +14,8 @@
 #include "game/frontend/set_fps.h"
 #include "game/frontend/testscript.h"
 #include "game/state/game_manager.h"
+
+#include "tests/game/frontend/front_end_fixture.h"
 
 namespace th::test {
 namespace {
@@ -122,7 +122,7 @@ TEST_F(OddsTest, TheLoadingIconTurnsForEver) {
 TEST_F(OddsTest, TheBoardWritesFilledNamesAndBlanksEmptyOnes) {
     auto saved = Ranking_list::NAMES_;
     Ranking_list::NAMES_ = {std::string("Ada"), std::string(""), std::nullopt, std::string("Grace"),
-                            std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+                            std::nullopt,       std::nullopt,    std::nullopt, std::nullopt};
     for (int r = 1; r <= 8; ++r) {
         make("rank" + std::to_string(r))->add_component<Text>();
         make("name" + std::to_string(r))->add_component<Text>();

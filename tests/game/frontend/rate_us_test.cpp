@@ -1,12 +1,12 @@
 // The rate-us prompt: its countdown of scene starts, the online and not-yet-rated conditions, the dimmer fade and
 // frozen time, and the two buttons. Each new prompt object stands for one start of the scene that carries it.
-#include "tests/game/frontend/front_end_fixture.h"
-
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
 #include "game/frontend/rate_us_script.h"
+
+#include "tests/game/frontend/front_end_fixture.h"
 
 namespace th::test {
 namespace {

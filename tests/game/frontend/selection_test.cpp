@@ -1,12 +1,12 @@
 // The level-selection screen on the real scene: which buttons the unlock counter opens, choosing levels and
 // their stories, the loading screen with its two texts, the advert at the loading wait and the way back.
-#include "tests/game/frontend/front_end_fixture.h"
-
 #include "engine/kits/path/path_mover.h"
 #include "engine/ui/button.h"
 
 #include "game/frontend/selection_controller.h"
 #include "game/state/game_manager.h"
+
+#include "tests/game/frontend/front_end_fixture.h"
 
 namespace th::test {
 namespace {
@@ -56,7 +56,8 @@ TEST_F(SelectionTest, AVisitStartsWithNothingChosenAndNextDisabled) {
     open(3);
     GameManager::Instance().i_CurrentLevel = 4;
     EXPECT_FALSE(next_clickable());
-    for (int level = 1; level <= 12; ++level) EXPECT_FALSE(story_shown(level));
+    for (int level = 1; level <= 12; ++level)
+        EXPECT_FALSE(story_shown(level));
     tap("SelectionUI/NextBtn");
     frames(90);
     EXPECT_EQ(scene_name(), "Selection");
@@ -73,7 +74,8 @@ TEST_F(SelectionTest, ChoosingLevelThreeThenLevelOneLeavesOnlyTheFirstStory) {
     EXPECT_TRUE(story_shown(3));
     EXPECT_EQ(GameManager::Instance().i_CurrentLevel, 3);
     tap(button(1));
-    for (int level = 1; level <= 12; ++level) EXPECT_EQ(story_shown(level), level == 1) << level;
+    for (int level = 1; level <= 12; ++level)
+        EXPECT_EQ(story_shown(level), level == 1) << level;
     EXPECT_EQ(GameManager::Instance().i_CurrentLevel, 1);
     EXPECT_TRUE(next_clickable());
     EXPECT_TRUE(at("SelectionUI/NextBtn")->get_component<ButtonPulse>()->enabled()) << "Next pulses once usable";

@@ -1,9 +1,8 @@
 // The front end's settings: which selection screen the main path uses, and the store address built from the
 // package identifier. Bad values fall back to the built-in ones with one warning naming the key.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +28,11 @@ protected:
         config.content_dir = dir_.string();
         config.prefs = make_memory_store();
         engine_ = std::make_unique<Engine>(std::move(config));
-        engine_->world().set_build_list({{"MainMenu", "m.json"}, {"Selection", "s.json"}, {"Gameplay", "g.json"},
-                                         {"MapSelection", "map.json"}, {"CardSelection", "card.json"}});
+        engine_->world().set_build_list({{"MainMenu", "m.json"},
+                                         {"Selection", "s.json"},
+                                         {"Gameplay", "g.json"},
+                                         {"MapSelection", "map.json"},
+                                         {"CardSelection", "card.json"}});
     }
     void TearDown() override {
         engine_.reset();
