@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 
+#include "game/frontend/register_types.h"
 #include "game/gameplay/register_types.h"
 #include "game/missions/register_types.h"
 #include "game/services/register_types.h"
@@ -16,6 +17,7 @@ void register_game_types(TypeRegistry& registry) {
     register_vehicles_types(registry);
     register_gameplay_types(registry);
     register_missions_types(registry);
+    register_frontend_types(registry);
 }
 
 } // namespace th

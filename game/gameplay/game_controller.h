@@ -160,6 +160,8 @@ private:
     // Failure dialogs: the minimap, the ship view (and the indicator) go, the vehicles freeze, the controls hide
     void freeze_for_failure(bool hide_indicator);
     void hide_controls_for_pause();
+    // The back key in play: the pause button while it can be tapped, the resume button on the pause popup
+    void back_key();
     // The field of the active vehicle: `truck` when GameManager.cars is not 0, else `position`
     static ObjectRef GameController::*active_vehicle();
     void set_follow_camera(SceneObject* target, float distance, float height);

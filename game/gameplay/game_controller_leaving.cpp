@@ -14,6 +14,7 @@
 #include "engine/tween/tween_service.h"
 
 #include "game/services/analytics_unity.h"
+#include "game/services/app_settings.h"
 #include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 #include "game/state/sounds_manager.h"
@@ -79,7 +80,13 @@ void GameController::NextBtnActive() {
     int unlocked = prefs().get_int("LevelsUnlocked", 0);
     if (level == unlocked + 1) prefs().set_int("LevelsUnlocked", level);
     gm.i_CurrentLevel = level + 1;
-    world().load_scene(1);
+    // The standard selection screen is build index 1; a build may name another one in its settings
+    std::string screen = app_settings::selection_screen();
+    if (screen == "Selection") {
+        world().load_scene(1);
+    } else {
+        world().load_scene(screen);
+    }
 }
 
 void GameController::ReplayBtnUp() {

@@ -2,6 +2,7 @@
 #include "game/gameplay/game_controller.h"
 
 #include "engine/device/device.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/time/clock.h"
@@ -46,6 +47,7 @@ void GameController::hide_controls_for_outcome() {
 
 void GameController::update() {
     GameManager& gm = GameManager::Instance();
+    if (input().back_pressed()) back_key();
     // 1: a win claimed while stopped opens once the level is not paused. The dialog is asked for only until it
     // has been shown, so its reports and advert requests are not repeated every frame.
     if (!gm.pause && gm.gamewin && gm.check1 == 2 && !win) {

@@ -1,9 +1,12 @@
 // Pausing and resuming, and the small operations the scene binds to buttons and animation events
 #include "game/gameplay/game_controller.h"
 
+#include "engine/core/renderer.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
+#include "engine/ui/sprite_button.h"
 
 #include "game/levels/level_table.h"
 #include "game/services/ads_facade.h"
@@ -192,6 +195,20 @@ void GameController::camercc() {
 
 void GameController::indicat() {
     checked::set_active(*this, &GameController::indicate, false);
+}
+
+// During dialogs, cut scenes and adverts (time stopped, or the pause button hidden or disabled) the key does
+// nothing
+void GameController::back_key() {
+    if (GameManager::Instance().pause) {
+        ResumeBtnUp();
+        return;
+    }
+    SceneObject* pause = world().find("PauseBtn");
+    if (!pause || clock().time_scale() <= 0.0f) return;
+    auto* button = pause->get_component<SpriteButton>();
+    auto* graphic = pause->get_component<Renderer>();
+    if (button && button->clickable() && graphic && graphic->enabled()) PauseBtnUp();
 }
 
 } // namespace th
