@@ -4,10 +4,12 @@
 
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/register_types.h"
+#include "game/motion/register_types.h"
 #include "game/services/register_types.h"
 #include "game/state/game_manager.h"
 #include "game/state/register_types.h"
 #include "game/vehicles/register_types.h"
+#include "game/visuals/register_types.h"
 
 namespace th {
 
@@ -16,6 +18,8 @@ void register_game_types(TypeRegistry& registry) {
     register_services_types(registry);
     register_vehicles_types(registry);
     register_gameplay_types(registry);
+    register_motion_types(registry);
+    register_visuals_types(registry);
 }
 
 void write_game_state(nlohmann::json& summary) {

@@ -3,8 +3,6 @@
 namespace th::test {
 namespace {
 
-// Stands in for the level-2 mover whose presence keeps the cannon button hidden on resume
-class BoasProbe : public Behaviour {};
 
 class PauseTest : public GameTest {
 protected:
@@ -90,7 +88,6 @@ TEST_F(PauseTest, PauseAfterAFailureOnlyStopsTime) {
 }
 
 TEST_F(PauseTest, ResumeGivesBackTheControlsOfTheLevelAndMode) {
-    if (!registry().find("boas")) registry().add<BoasProbe>("boas");
     struct Case {
         const char* what;
         int level;
@@ -118,7 +115,8 @@ TEST_F(PauseTest, ResumeGivesBackTheControlsOfTheLevelAndMode) {
         FakeAds ads;
         set_ads_facade(&ads);
         Director d = start_level(c.level);
-        if (c.with_boas) make("Mover")->add_component<BoasProbe>();
+        // The level-2 mover, whose presence keeps the cannon button hidden on resume
+        if (c.with_boas) make("Mover")->add_component("boas");
         for (SceneObject* o : d.widgets)
             o->transform().set_local_scale(Vec3(0.0f));
         gm().i = c.mode;
