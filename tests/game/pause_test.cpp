@@ -3,7 +3,6 @@
 namespace th::test {
 namespace {
 
-
 class PauseTest : public GameTest {
 protected:
     Director start_level(int level) {
