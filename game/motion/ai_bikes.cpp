@@ -7,7 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/time/scheduler.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 

@@ -8,7 +8,7 @@
 #include "engine/time/scheduler.h"
 
 #include "game/motion/mover_levels.h"
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -249,7 +249,7 @@ void boas::describe(TypeInfo<boas>& t) {
 
 void ok::end() {
     for (int k = 0; k < 5; ++k)
-        checked::set_active(*this, trye, k, "trye", false);
+        checked::set_active(*this, &ok::trye, k, false);
 }
 
 void ok::describe(TypeInfo<ok>& t) {

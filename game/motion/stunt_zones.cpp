@@ -9,7 +9,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/tween/tween_service.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 namespace {
@@ -50,7 +50,7 @@ void jet_ski_stunt_1::set_stunt_camera(bool on) {
 void jet_ski_stunt_1::set_tiles_trigger(bool trigger) {
     for (int k = 1; k <= 4; ++k) {
         SceneObject* tile = checked::find(*this, "Tile" + std::to_string(k));
-        if (auto* box = checked::component<BoxCollider>(*this, tile, "BoxCollider")) box->set_trigger(trigger);
+        if (auto* box = checked::component<BoxCollider>(*this, tile)) box->set_trigger(trigger);
     }
 }
 
@@ -63,8 +63,11 @@ void jet_ski_stunt_1::on_trigger_enter(Collider& other) {
 
 void jet_ski_stunt_1::ROTX() {
     set_tiles_trigger(true);
-    SceneObject* j = checked::object(*this, jetski, "jetski");
-    if (!j) return;
+    SceneObject* j = jetski.get();
+    if (!j) {
+        checked::report_missing(*this, "jetski");
+        return;
+    }
     tweens().rotate(*j, {.x = 43.0f, .duration = 1.5f, .ease = Ease::Linear, .local = true});
 }
 

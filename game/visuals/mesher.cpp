@@ -8,14 +8,14 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 
 void mesher::awake() { MESH_FOR_ALL(); }
 
 void mesher::MESH_FOR_ALL() {
-    Transform* root = checked::ref(*this, XXX, "XXX");
+    Transform* root = checked::ref(*this, &mesher::XXX);
     if (root) FindTransform(*root, "ARasdasdasdROW__");
     log::debug(std::to_string(count_objects));
 }

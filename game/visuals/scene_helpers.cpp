@@ -12,7 +12,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/tween/tween_service.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 
@@ -101,7 +101,7 @@ void SortMyWayVok::awake() {
 }
 
 void SortMyWayVok::sorter_alpha() {
-    SceneObject* from = checked::object(*this, fromThis, "fromThis");
+    SceneObject* from = checked::object(*this, &SortMyWayVok::fromThis);
     if (!from) return;
     int n = std::min(total_length, from->transform().child_count());
     for (int index = 0; index < n; ++index) {

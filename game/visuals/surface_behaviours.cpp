@@ -12,7 +12,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/image.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 namespace {
@@ -24,7 +24,7 @@ std::string car_colour_key(int car_id) { return "CarColor" + std::to_string(car_
 // -- Random materials -----------------------------------------------------------------------------------------
 
 void randomize_color::change_material() {
-    auto* r = checked::component<SkinnedMeshRenderer>(*this, &object(), "SkinnedMeshRenderer");
+    auto* r = checked::component<SkinnedMeshRenderer>(*this, &object());
     if (!r) return;
     if (array.empty()) {
         checked::report_missing(*this, "array[0]");
