@@ -4,6 +4,7 @@
 
 #include "game/vehicles/controlshide.h"
 #include "game/vehicles/controlshift.h"
+#include "game/vehicles/rider_controls.h"
 #include "game/vehicles/shipconrols.h"
 
 namespace th {
@@ -13,6 +14,12 @@ void register_vehicles_types(TypeRegistry& registry) {
     registry.add<controlshide>("controlshide");
     registry.add<controlshift>("controlshift");
     registry.add<shipconrols>("shipconrols");
+    registry.add<Controller_bike_vok>("Controller_bike_vok");
+    registry.add<CapsuleManController1>("CapsuleManController1");
+    registry.add<bicycle_p_control>("bicycle_p_control");
+    registry.add<pedal_straight>("pedal_straight");
+    registry.add<characterCollider>("characterCollider");
+    install_falling_source();
 }
 
 } // namespace th
