@@ -4,6 +4,7 @@
 
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/register_types.h"
+#include "game/motion/minigame_course.h"
 #include "game/motion/register_types.h"
 #include "game/services/register_types.h"
 #include "game/state/game_manager.h"
@@ -30,6 +31,7 @@ void write_game_state(nlohmann::json& summary) {
             popups.push_back(k);
     }
     summary["popups"] = popups;
+    write_minigame_state(summary);
 }
 
 } // namespace th

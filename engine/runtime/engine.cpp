@@ -113,6 +113,7 @@ void Engine::use_standard_build_list() {
         {"MapSelection", "scenes/map_selection.json"},
         {"CardSelection", "scenes/card_selection.json"},
         {"SlidingSelection", "scenes/sliding_selection.json"},
+        {"MiniGame", "scenes/minigame.json"},
     });
 }
 

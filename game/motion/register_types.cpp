@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 
 #include "game/motion/ai_bikes.h"
+#include "game/motion/minigame_course.h"
 #include "game/motion/scripted_movers.h"
 #include "game/motion/stunt_zones.h"
 
@@ -36,6 +37,9 @@ void register_motion_types(TypeRegistry& registry) {
     registry.add<jet_ski_stunt_1>("jet_ski_stunt_1");
     registry.add<slow_motion>("slow_motion");
     registry.add<timescale>("timescale");
+    registry.add<MiniGameCourse>("MiniGameCourse");
+    registry.add<CourseFinish>("CourseFinish");
+    registry.add<MiniGameButton>("MiniGameButton");
 }
 
 } // namespace th
