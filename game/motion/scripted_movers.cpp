@@ -7,7 +7,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 
-#include "game/motion/mover_levels.h"
+#include "game/levels/level_table.h"
 #include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 
@@ -47,20 +47,20 @@ void TwoLegMover::run(const Leg& l) {
 }
 
 TwoLegMover::Leg jack::outbound() const {
-    const JackLegs& j = mover_level_row(current_level()).jack;
+    const JackLegs& j = level_row(current_level()).motion.jack;
     return {TweenKind::Move, leg('y', j.out_y, 3.0f, j.out_delay, "moveDown")};
 }
 TwoLegMover::Leg jack::inbound() const {
-    const JackLegs& j = mover_level_row(current_level()).jack;
+    const JackLegs& j = level_row(current_level()).motion.jack;
     return {TweenKind::Move, leg('y', j.back_y, 3.0f, 0.0f, "startMoving")};
 }
 
 TwoLegMover::Leg jack1::outbound() const {
-    const JackLegs& j = mover_level_row(current_level()).jack1;
+    const JackLegs& j = level_row(current_level()).motion.jack1;
     return {TweenKind::Move, leg('y', j.out_y, 3.0f, j.out_delay, "moveDown")};
 }
 TwoLegMover::Leg jack1::inbound() const {
-    const JackLegs& j = mover_level_row(current_level()).jack1;
+    const JackLegs& j = level_row(current_level()).motion.jack1;
     return {TweenKind::Move, leg('y', j.back_y, 3.0f, 0.0f, "startMoving")};
 }
 
@@ -130,12 +130,9 @@ void LoopingDrive::update() {
 }
 
 LoopingDrive::Drive move::drive() const {
-    switch (current_level()) {
-    case 1: return {"arrow1", -180.0f, 1.0f, Loop::PingPong};
-    case 2: return {"arrow2", 99.0f, 1.0f, Loop::PingPong};
-    case 3: return {"arrow3", -415.0f, 1.0f, Loop::PingPong};
-    default: return {};
-    }
+    const std::optional<GoalArrow>& arrow = level_row(current_level()).motion.arrow;
+    if (!arrow) return {};
+    return {arrow->object, arrow->z, 1.0f, Loop::PingPong};
 }
 
 void carmove2::describe(TypeInfo<carmove2>&) {}
@@ -152,8 +149,7 @@ void cartrye::describe(TypeInfo<cartrye>&) {}
 void MOVETRYE::describe(TypeInfo<MOVETRYE>&) {}
 
 void updown::awake() {
-    int level = current_level();
-    if (level != 2 && level != 11) return;
+    if (!level_row(current_level()).motion.rises) return;
     tweens().move(object(), {.y = 0.00034f, .speed = 0.003f, .ease = Ease::Linear, .local = true});
 }
 void updown::describe(TypeInfo<updown>&) {}

@@ -36,7 +36,7 @@ private:
     void run(const Leg& leg);
 };
 
-// The quay jack: up to y -0.5 after 0.5 s and back to -1.4 (-1.45 on level 3), 3 units/s
+// The quay jack: its legs are the level row's (up to y -0.5 after 0.5 s, back to -1.4; -1.45 on level 3)
 class jack : public TwoLegMover {
 public:
     static void describe(TypeInfo<jack>& t);
@@ -46,7 +46,7 @@ protected:
     Leg inbound() const override;
 };
 
-// The lift jack, with its own values on levels 6 and 7
+// The lift jack: the level row's legs (its own values on levels 6 and 7)
 class jack1 : public TwoLegMover {
 public:
     static void describe(TypeInfo<jack1>& t);

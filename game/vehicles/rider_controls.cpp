@@ -14,6 +14,7 @@
 
 #include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
+#include "game/state/outcome.h"
 #include "game/visuals/spinners.h"
 
 namespace th {
@@ -229,8 +230,8 @@ void characterCollider::on_trigger_enter(Collider& other) {
             if (gm.pause) {
                 gm.check1 = 2;
                 gm.gamewin = true;
-            } else {
-                checked::call(*this, checked::find(*this, "GamePlay"), "GameController", "ShowLevelCompleteDialog");
+            } else if (OutcomeDialogs* d = director(*this)) {
+                d->ShowLevelCompleteDialog();
             }
         }
         checked::set_active(*this, kMarkers[5], false);
