@@ -120,6 +120,18 @@ TEST_F(MiniGameTest, PauseFreezesTheCourseAndTheBackKeyLeavesIt) {
     EXPECT_EQ(analytics->count("MiniGame ReturnToMenuFromPause=None"), 1);
 }
 
+TEST_F(MiniGameTest, ReplayStartsTheCourseAgain) {
+    run_for(2.0f);
+    course->ReplayBtnUp();
+    run_for(0.1f);
+    MiniGameCourse* again = MiniGameCourse::instance.get();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->finished());
+    run_for(3.0f);
+    EXPECT_GT(find("AIBike1")->transform().position().x, 20.0f) << "the race runs again";
+    EXPECT_EQ(analytics->count("MiniGame LevelRestarted==Bike"), 1);
+}
+
 TEST_F(MiniGameTest, TheJetSkiTakesThePedalsAndTheCamera) {
     course->RideJetSki();
     SceneObject* jet = find("JETSKI");
