@@ -71,7 +71,9 @@ SceneObject* BikeDriver::point(int k) {
     return nullptr;
 }
 
-float BikeDriver::yaw() const { return transform().euler_angles().y; }
+float BikeDriver::yaw() const {
+    return transform().euler_angles().y;
+}
 
 float BikeDriver::point_yaw(int k) {
     SceneObject* p = point(k);
@@ -90,9 +92,13 @@ void BikeDriver::set_steer(float v) {
     if (bikeControl) bikeControl->steer_amount = v;
 }
 
-float BikeDriver::throttle() const { return bikeControl ? bikeControl->forward_acceleration : 0.0f; }
+float BikeDriver::throttle() const {
+    return bikeControl ? bikeControl->forward_acceleration : 0.0f;
+}
 
-void BikeDriver::random_acceleration() { set_throttle(random().range(0.68f, 1.1f)); }
+void BikeDriver::random_acceleration() {
+    set_throttle(random().range(0.68f, 1.1f));
+}
 
 void BikeDriver::dont_change_my_rot() {
     float rx = random().range(-turnPoints_offset, turnPoints_offset);
@@ -113,7 +119,9 @@ void bikeAI1::awake() {
     init_power_speed();
 }
 
-void bikeAI1::init_values() { copy_published(); }
+void bikeAI1::init_values() {
+    copy_published();
+}
 
 void bikeAI1::init_power_speed() {
     if (!bikeControl) return;

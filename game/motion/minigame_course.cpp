@@ -47,7 +47,9 @@ void MiniGameCourse::on_destroy() {
     if (instance.get() == this) instance.reset();
 }
 
-SceneObject* MiniGameCourse::ridden() const { return course_ == "JetSki" ? jetski.get() : bike.get(); }
+SceneObject* MiniGameCourse::ridden() const {
+    return course_ == "JetSki" ? jetski.get() : bike.get();
+}
 
 void MiniGameCourse::update() {
     if (input().back_pressed()) {

@@ -18,15 +18,15 @@ class Text;
 
 class MiniGameCourse : public Behaviour {
 public:
-    ObjectRef bike;              // the motorbike ridden on the shore track
-    ObjectRef jetski;            // the jet ski of the water course
-    ObjectRef camera;            // the follow camera
-    std::vector<ObjectRef> pedals;  // the touch pedals that drive the ridden vehicle
-    ObjectRef bikeStart;         // where the motorbike waits
-    ObjectRef jetskiStart;       // where the jet ski waits
-    ObjectRef hud;               // pedals and buttons, hidden while a dialog is up
-    ObjectRef popups;            // children: 0 pause, 1 course complete
-    Ref<Text> resultText;        // the line of the course-complete dialog
+    ObjectRef bike;                // the motorbike ridden on the shore track
+    ObjectRef jetski;              // the jet ski of the water course
+    ObjectRef camera;              // the follow camera
+    std::vector<ObjectRef> pedals; // the touch pedals that drive the ridden vehicle
+    ObjectRef bikeStart;           // where the motorbike waits
+    ObjectRef jetskiStart;         // where the jet ski waits
+    ObjectRef hud;                 // pedals and buttons, hidden while a dialog is up
+    ObjectRef popups;              // children: 0 pause, 1 course complete
+    Ref<Text> resultText;          // the line of the course-complete dialog
 
     static Ref<MiniGameCourse> instance;
 
@@ -62,7 +62,7 @@ private:
     bool finished_ = false;
     bool paused_ = false;
     int place_ = 0;
-    int ahead_ = 0;  // computer bikes over the line before the player
+    int ahead_ = 0; // computer bikes over the line before the player
     bool slow_entered_ = false;
     bool slow_left_ = false;
 };

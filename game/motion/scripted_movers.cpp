@@ -22,7 +22,9 @@ void set_axis(TweenRequest& r, char axis, float value) {
     }
 }
 
-int current_level() { return GameManager::Instance().i_CurrentLevel; }
+int current_level() {
+    return GameManager::Instance().i_CurrentLevel;
+}
 
 } // namespace
 
@@ -34,11 +36,17 @@ TweenRequest TwoLegMover::leg(char axis, float value, float speed, float delay, 
     return r;
 }
 
-void TwoLegMover::awake() { startMoving(); }
+void TwoLegMover::awake() {
+    startMoving();
+}
 
-void TwoLegMover::startMoving() { run(outbound()); }
+void TwoLegMover::startMoving() {
+    run(outbound());
+}
 
-void TwoLegMover::moveDown() { run(inbound()); }
+void TwoLegMover::moveDown() {
+    run(inbound());
+}
 
 void TwoLegMover::run(const Leg& l) {
     TweenRequest r = l.request;
@@ -64,8 +72,12 @@ TwoLegMover::Leg jack1::inbound() const {
     return {TweenKind::Move, leg('y', j.back_y, 3.0f, 0.0f, "startMoving")};
 }
 
-TwoLegMover::Leg loopro::outbound() const { return {TweenKind::Move, leg('y', 12.75f, 2.0f, 2.0f, "moveDown")}; }
-TwoLegMover::Leg loopro::inbound() const { return {TweenKind::Move, leg('y', 9.12f, 2.0f, 0.0f, "startMoving")}; }
+TwoLegMover::Leg loopro::outbound() const {
+    return {TweenKind::Move, leg('y', 12.75f, 2.0f, 2.0f, "moveDown")};
+}
+TwoLegMover::Leg loopro::inbound() const {
+    return {TweenKind::Move, leg('y', 9.12f, 2.0f, 0.0f, "startMoving")};
+}
 
 TwoLegMover::Leg looproat::outbound() const {
     return {TweenKind::Rotate, leg('x', -20.0f, 55.0f, 0.5f, "moveDown")};
@@ -88,15 +100,27 @@ template <class T> static void describe_two_leg(TypeInfo<T>& t) {
     t.method("startMoving", &TwoLegMover::startMoving);
     t.method("moveDown", &TwoLegMover::moveDown);
 }
-void jack::describe(TypeInfo<jack>& t) { describe_two_leg(t); }
-void jack1::describe(TypeInfo<jack1>& t) { describe_two_leg(t); }
-void loopro::describe(TypeInfo<loopro>& t) { describe_two_leg(t); }
-void looproat::describe(TypeInfo<looproat>& t) { describe_two_leg(t); }
-void looproat1::describe(TypeInfo<looproat1>& t) { describe_two_leg(t); }
+void jack::describe(TypeInfo<jack>& t) {
+    describe_two_leg(t);
+}
+void jack1::describe(TypeInfo<jack1>& t) {
+    describe_two_leg(t);
+}
+void loopro::describe(TypeInfo<loopro>& t) {
+    describe_two_leg(t);
+}
+void looproat::describe(TypeInfo<looproat>& t) {
+    describe_two_leg(t);
+}
+void looproat1::describe(TypeInfo<looproat1>& t) {
+    describe_two_leg(t);
+}
 
 // -- FinishMove ----------------------------------------------------------------------------------------------
 
-void FinishMove::awake() { MoveLeft(); }
+void FinishMove::awake() {
+    MoveLeft();
+}
 
 void FinishMove::MoveLeft() {
     tweens().move(object(), {.x = -3.5f, .duration = 2.0f, .ease = Ease::Linear, .local = true});
@@ -210,17 +234,23 @@ void animation_drop_garbage::describe(TypeInfo<animation_drop_garbage>& t) {
 
 // -- Spinners -------------------------------------------------------------------------------------------------
 
-void TyreRotation::update() { transform().rotate(Vec3(180.0f * clock().delta_time(), 0, 0), true); }
+void TyreRotation::update() {
+    transform().rotate(Vec3(180.0f * clock().delta_time(), 0, 0), true);
+}
 void TyreRotation::describe(TypeInfo<TyreRotation>&) {}
 
-void StopRotation::update() { transform().rotate(Vec3(0, 180.0f * clock().delta_time(), 0), true); }
+void StopRotation::update() {
+    transform().rotate(Vec3(0, 180.0f * clock().delta_time(), 0), true);
+}
 void StopRotation::describe(TypeInfo<StopRotation>&) {}
 
 // -- boas, ok, poistion ---------------------------------------------------------------------------------------
 
 Ref<boas> boas::instance;
 
-void boas::awake() { instance = Ref<boas>(this); }
+void boas::awake() {
+    instance = Ref<boas>(this);
+}
 
 void boas::on_destroy() {
     if (instance.get() == this) instance.reset();

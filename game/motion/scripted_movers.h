@@ -106,7 +106,7 @@ public:
 
 protected:
     struct Drive {
-        std::string object;  // empty: nothing this level
+        std::string object; // empty: nothing this level
         float z = 0.0f;
         float duration = 1.0f;
         Loop loop = Loop::Loop;
@@ -184,9 +184,9 @@ public:
 // A rotation tween of its own object set up entirely in the scene
 class moveTOO : public Behaviour {
 public:
-    std::string axis;         // "x", "y" or "z"
-    float value = 0.0f;       // target angle, degrees
-    std::string timeOrSpeed;  // "time": ThatValueTime is seconds; "speed": degrees per second
+    std::string axis;        // "x", "y" or "z"
+    float value = 0.0f;      // target angle, degrees
+    std::string timeOrSpeed; // "time": ThatValueTime is seconds; "speed": degrees per second
     float ThatValueTime = 0.0f;
     float delay = 0.0f;
 

@@ -14,7 +14,9 @@
 namespace th {
 namespace {
 
-bool is_jet(const Collider& c) { return c.object().tag() == "JET"; }
+bool is_jet(const Collider& c) {
+    return c.object().tag() == "JET";
+}
 
 } // namespace
 
@@ -24,9 +26,13 @@ void slow_motion::on_trigger_enter(Collider& other) {
     if (is_jet(other)) clock().set_time_scale(0.2f);
 }
 
-void slow_motion::on_trigger_exit(Collider&) { invoke(*this, "RESUME_TIME", 0.35f); }
+void slow_motion::on_trigger_exit(Collider&) {
+    invoke(*this, "RESUME_TIME", 0.35f);
+}
 
-void slow_motion::RESUME_TIME() { clock().set_time_scale(1.0f); }
+void slow_motion::RESUME_TIME() {
+    clock().set_time_scale(1.0f);
+}
 
 void slow_motion::describe(TypeInfo<slow_motion>& t) {
     t.method("RESUME_TIME", &slow_motion::RESUME_TIME);
@@ -34,7 +40,9 @@ void slow_motion::describe(TypeInfo<slow_motion>& t) {
 
 // -- jet_ski_stunt_1 ------------------------------------------------------------------------------------------
 
-void jet_ski_stunt_1::awake() { jetski = ObjectRef(checked::find(*this, "JETSKI")); }
+void jet_ski_stunt_1::awake() {
+    jetski = ObjectRef(checked::find(*this, "JETSKI"));
+}
 
 void jet_ski_stunt_1::set_stunt_camera(bool on) {
     SceneObject* holder = checked::find(*this, "0A");
@@ -92,11 +100,17 @@ void jet_ski_stunt_1::update() {
     }
 }
 
-void jet_ski_stunt_1::cam_fo0() { set_stunt_camera(false); }
+void jet_ski_stunt_1::cam_fo0() {
+    set_stunt_camera(false);
+}
 
-void jet_ski_stunt_1::on_trigger_exit(Collider&) { invoke(*this, "RESUME_TIME", 0.35f); }
+void jet_ski_stunt_1::on_trigger_exit(Collider&) {
+    invoke(*this, "RESUME_TIME", 0.35f);
+}
 
-void jet_ski_stunt_1::RESUME_TIME() { clock().set_time_scale(1.0f); }
+void jet_ski_stunt_1::RESUME_TIME() {
+    clock().set_time_scale(1.0f);
+}
 
 void jet_ski_stunt_1::describe(TypeInfo<jet_ski_stunt_1>& t) {
     t.method("ROTX", &jet_ski_stunt_1::ROTX);
@@ -107,12 +121,9 @@ void jet_ski_stunt_1::describe(TypeInfo<jet_ski_stunt_1>& t) {
 // -- timescale ------------------------------------------------------------------------------------------------
 
 void timescale::awake() {
-    tweens().scale(object(), {.x = 2.9f,
-                              .y = 2.9f,
-                              .z = 2.9f,
-                              .duration = 1.0f,
-                              .ease = Ease::OutElastic,
-                              .loop = Loop::PingPong});
+    tweens().scale(
+        object(),
+        {.x = 2.9f, .y = 2.9f, .z = 2.9f, .duration = 1.0f, .ease = Ease::OutElastic, .loop = Loop::PingPong});
 }
 
 void timescale::describe(TypeInfo<timescale>&) {}

@@ -18,8 +18,8 @@ class Rigidbody;
 // "Right". Its input follows the press at `sensitivity` per second.
 class Controller_bike_vok : public Behaviour {
 public:
-    ObjectRef PLAYER;  // the bike with the bike controller
-    ObjectRef shift;   // not used
+    ObjectRef PLAYER; // the bike with the bike controller
+    ObjectRef shift;  // not used
     float input = 0.0f;
     float sensitivity = 5.0f;
 
@@ -44,7 +44,7 @@ class CapsuleManController1 : public Behaviour {
 public:
     Ref<Transform> myTransform;
     Ref<Rigidbody> myRigidbody;
-    float speed = 200.0f;   // wheel turn rate, degrees per second
+    float speed = 200.0f; // wheel turn rate, degrees per second
     float m_ForwardAmount = 0.0f;
     bool move1 = false;
     bool stop1 = false;
@@ -52,7 +52,7 @@ public:
     bool right1 = false;
     Ref<Animation> m_Animation;
     bool isGrounded = false;
-    float speed1 = 0.1f;    // forward speed, units per second
+    float speed1 = 0.1f; // forward speed, units per second
 
     void awake() override;
     void update() override;
@@ -75,9 +75,9 @@ private:
 // Keeps a bicycle's pedal assembly turning at the bike's speed through a LoopRotate_X it adds to `pedal`
 class bicycle_p_control : public Behaviour {
 public:
-    Ref<LoopRotate_X> thisC;  // not used
+    Ref<LoopRotate_X> thisC; // not used
     ObjectRef pedal;
-    float thisSpeed = 0.0f;   // not used
+    float thisSpeed = 0.0f; // not used
     int counter = 1000;
 
     void awake() override;

@@ -29,10 +29,9 @@ void Clay_Shader::awake() {
 
 void Clay_Shader::on_enable() {
     if (auto* camera = object().get_component<Camera>()) {
-        add_image_effect(*camera, *this,
-                         [this](const RenderImage& source, RenderImage& destination) {
-                             OnRenderImage(source, destination);
-                         });
+        add_image_effect(*camera, *this, [this](const RenderImage& source, RenderImage& destination) {
+            OnRenderImage(source, destination);
+        });
     }
 }
 
@@ -76,7 +75,9 @@ void Clay_Shader::OnRenderImage(const RenderImage& source, RenderImage& destinat
     graphics::blit(source, destination, &m);
 }
 
-void Clay_Shader::on_disable() { SCMaterial.reset(); }
+void Clay_Shader::on_disable() {
+    SCMaterial.reset();
+}
 
 void Clay_Shader::describe(TypeInfo<Clay_Shader>& t) {
     t.field("Background", &Clay_Shader::Background);

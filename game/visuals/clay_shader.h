@@ -17,16 +17,16 @@ struct RenderImage;
 
 class Clay_Shader : public Behaviour {
 public:
-    float Background = 0.0f;       // background cell 0..8, rounded every frame
-    static float ChangeDotSize;    // published dot size: every clay effect copies it each frame
-    static float ChangeThreshold;  // published distortion: likewise
+    float Background = 0.0f;      // background cell 0..8, rounded every frame
+    static float ChangeDotSize;   // published dot size: every clay effect copies it each frame
+    static float ChangeThreshold; // published distortion: likewise
     float DotSize = 1.0f;
-    float Inverse = 0.0f;          // inversion switch, rounded every frame
+    float Inverse = 0.0f; // inversion switch, rounded every frame
     std::unique_ptr<Material> SCMaterial;
     const Shader* SCShader = nullptr;
     TextureRef Texture2;
     float Threshold = 0.0f;
-    float TimeX = 1.0f;            // seconds, wrapping to 0 past 100
+    float TimeX = 1.0f; // seconds, wrapping to 0 past 100
 
     Clay_Shader();
     ~Clay_Shader() override;

@@ -12,7 +12,9 @@
 
 namespace th {
 
-void mesher::awake() { MESH_FOR_ALL(); }
+void mesher::awake() {
+    MESH_FOR_ALL();
+}
 
 void mesher::MESH_FOR_ALL() {
     Transform* root = checked::ref(*this, &mesher::XXX);

@@ -167,8 +167,12 @@ void DeleteOverTime::describe(TypeInfo<DeleteOverTime>& t) {
     t.field("deleteAfterChilderen", &DeleteOverTime::deleteAfterChilderen);
 }
 
-void Destroy::awake() { invoke(*this, "Dest", 2.0f); }
-void Destroy::Dest() { world().destroy(&object()); }
+void Destroy::awake() {
+    invoke(*this, "Dest", 2.0f);
+}
+void Destroy::Dest() {
+    world().destroy(&object());
+}
 void Destroy::describe(TypeInfo<Destroy>& t) {
     t.method("Dest", &Destroy::Dest);
 }

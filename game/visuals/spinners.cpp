@@ -15,10 +15,14 @@ void rotate::update() {
 }
 void rotate::describe(TypeInfo<rotate>&) {}
 
-void RotateScript::update() { transform().rotate(Vec3(0, 0, 180.0f * clock().delta_time()), true); }
+void RotateScript::update() {
+    transform().rotate(Vec3(0, 0, 180.0f * clock().delta_time()), true);
+}
 void RotateScript::describe(TypeInfo<RotateScript>&) {}
 
-void Rotator::awake() { target = Ref<Transform>(&transform()); }
+void Rotator::awake() {
+    target = Ref<Transform>(&transform());
+}
 
 void Rotator::update() {
     if (Transform* t = target.get()) t->rotate(dir * speed * clock().delta_time(), true);

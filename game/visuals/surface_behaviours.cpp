@@ -17,7 +17,9 @@
 namespace th {
 namespace {
 
-std::string car_colour_key(int car_id) { return "CarColor" + std::to_string(car_id); }
+std::string car_colour_key(int car_id) {
+    return "CarColor" + std::to_string(car_id);
+}
 
 } // namespace
 
@@ -33,7 +35,9 @@ void randomize_color::change_material() {
     r->set_shared_material(array[random().range(0, static_cast<int>(array.size()))]);
 }
 
-void randomize_color::awake() { change_material(); }
+void randomize_color::awake() {
+    change_material();
+}
 
 void randomize_color::describe(TypeInfo<randomize_color>& t) {
     t.field("array", &randomize_color::array);
@@ -66,9 +70,9 @@ void randomize_by_num::change() {
     if (!r || array.empty() || no < 0 || no >= static_cast<int>(mats.size())) {
         // Runs every second: say it once
         if (!reported_) {
-            checked::report_missing(*this, !r ? std::string("MeshRenderer")
-                                              : array.empty() ? std::string("array[0]")
-                                                              : "material slot " + std::to_string(no));
+            checked::report_missing(*this, !r              ? std::string("MeshRenderer")
+                                           : array.empty() ? std::string("array[0]")
+                                                           : "material slot " + std::to_string(no));
         }
         reported_ = true;
         return;
@@ -85,7 +89,9 @@ void randomize_by_num::describe(TypeInfo<randomize_by_num>& t) {
 
 // -- Scrolling textures ---------------------------------------------------------------------------------------
 
-void repeattex::awake() { rend = Ref<MeshRenderer>(object().get_component<MeshRenderer>()); }
+void repeattex::awake() {
+    rend = Ref<MeshRenderer>(object().get_component<MeshRenderer>());
+}
 
 void repeattex::update() {
     offset = clock().time() * scrollSpeed;

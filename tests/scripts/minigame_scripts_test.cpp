@@ -1,18 +1,16 @@
 // Plays the bonus-course scripts through the real executable, headless, on the real "MiniGame" scene, and checks
 // what a player would see: the course-complete dialog, the frozen game, the slow motion entered and left, and
 // the analytics reports.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/kits/bike/bike.h"
 
 #include "game/motion/ai_bikes.h"
+
 #include "tests/game/motion/motion_fixture.h"
 
 namespace th::test {
@@ -63,10 +64,10 @@ protected:
 TEST_F(AiBikeTest, TheFirstDriverTurnsTheTaggedWaySnapsAndSpeedsUp) {
     struct Case {
         const char* tag;
-        float steer;  // after reaching the point (0.37: left as it was)
+        float steer; // after reaching the point (0.37: left as it was)
     };
-    for (const Case& c : {Case{"turn_left", -1.0f}, Case{"turn_right", 1.0f}, Case{"turn_straight", 0.37f},
-                          Case{"Untagged", 0.37f}}) {
+    for (const Case& c :
+         {Case{"turn_left", -1.0f}, Case{"turn_right", 1.0f}, Case{"turn_straight", 0.37f}, Case{"Untagged", 0.37f}}) {
         SCOPED_TRACE(c.tag);
         TearDown();
         SetUp();

@@ -82,8 +82,8 @@ TEST_F(MiniGameTest, TheComputerBikesRaceTheTrackToTheFinish) {
             if (p > last_point[i]) last_point[i] = p;
         }
         if (k == 300) {
-            pedal_spin = glm::degrees(glm::angle(glm::inverse(pedal_before) *
-                                                  find("PedalCrank")->transform().local_rotation()));
+            pedal_spin =
+                glm::degrees(glm::angle(glm::inverse(pedal_before) * find("PedalCrank")->transform().local_rotation()));
         }
     }
     for (size_t i = 0; i < racers.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "engine/tween/tween_service.h"
 
 #include "game/motion/scripted_movers.h"
+
 #include "tests/game/motion/motion_fixture.h"
 
 namespace th::test {
@@ -16,7 +17,9 @@ float wrap(float degrees) {
     if (d <= -180.0f) d += 360.0f;
     return d;
 }
-bool angle_near(float a, float b, float tol = 0.05f) { return std::fabs(wrap(a - b)) < tol; }
+bool angle_near(float a, float b, float tol = 0.05f) {
+    return std::fabs(wrap(a - b)) < tol;
+}
 // The object's local rotation is that of the Euler angles, within `tol` degrees (any angle, any axis)
 bool turned_to(const SceneObject* o, const Vec3& euler, float tol = 0.5f) {
     Quat want = quat_from_euler(euler);
@@ -31,15 +34,15 @@ TEST_F(MoverTest, TwoLegMoversSwingBetweenTheirTargetsOnEachLevel) {
     struct Case {
         const char* type;
         int level;
-        bool rotates;  // x angle instead of y position
+        bool rotates; // x angle instead of y position
         float out, delay, speed, back;
     };
     const Case cases[] = {
-        {"jack", 1, false, -0.5f, 0.5f, 3.0f, -1.4f},     {"jack", 3, false, -0.5f, 0.5f, 3.0f, -1.45f},
-        {"jack", 7, false, -0.5f, 0.5f, 3.0f, -1.4f},     {"jack1", 1, false, -0.5f, 0.3f, 3.0f, -1.25f},
-        {"jack1", 3, false, -0.5f, 0.3f, 3.0f, -1.25f},   {"jack1", 6, false, -0.2f, 0.2f, 3.0f, -1.3f},
-        {"jack1", 7, false, 0.7f, 0.2f, 3.0f, -0.2f},     {"jack1", 12, false, -0.5f, 0.3f, 3.0f, -1.25f},
-        {"loopro", 1, false, 12.75f, 2.0f, 2.0f, 9.12f},  {"looproat", 1, true, -20.0f, 0.5f, 55.0f, -70.0f},
+        {"jack", 1, false, -0.5f, 0.5f, 3.0f, -1.4f},    {"jack", 3, false, -0.5f, 0.5f, 3.0f, -1.45f},
+        {"jack", 7, false, -0.5f, 0.5f, 3.0f, -1.4f},    {"jack1", 1, false, -0.5f, 0.3f, 3.0f, -1.25f},
+        {"jack1", 3, false, -0.5f, 0.3f, 3.0f, -1.25f},  {"jack1", 6, false, -0.2f, 0.2f, 3.0f, -1.3f},
+        {"jack1", 7, false, 0.7f, 0.2f, 3.0f, -0.2f},    {"jack1", 12, false, -0.5f, 0.3f, 3.0f, -1.25f},
+        {"loopro", 1, false, 12.75f, 2.0f, 2.0f, 9.12f}, {"looproat", 1, true, -20.0f, 0.5f, 55.0f, -70.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " on level " + std::to_string(c.level));
@@ -118,9 +121,12 @@ TEST_F(MoverTest, LoopingDrivesKeepOneTweenGoing) {
         bool ping_pong;
     };
     const Case cases[] = {
-        {"carmove2", 1, "Car_7", 210.0f, 25.0f, false},      {"carsmove1", 5, "Car_6", 460.5f, 15.0f, false},
-        {"CYCLEMOVE", 1, "Model_Truck", 208.0f, 90.0f, false}, {"move", 1, "arrow1", -180.0f, 1.0f, true},
-        {"move", 2, "arrow2", 99.0f, 1.0f, true},            {"move", 3, "arrow3", -415.0f, 1.0f, true},
+        {"carmove2", 1, "Car_7", 210.0f, 25.0f, false},
+        {"carsmove1", 5, "Car_6", 460.5f, 15.0f, false},
+        {"CYCLEMOVE", 1, "Model_Truck", 208.0f, 90.0f, false},
+        {"move", 1, "arrow1", -180.0f, 1.0f, true},
+        {"move", 2, "arrow2", 99.0f, 1.0f, true},
+        {"move", 3, "arrow3", -415.0f, 1.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " on level " + std::to_string(c.level));

@@ -6,6 +6,7 @@
 
 #include "game/vehicles/rider_controls.h"
 #include "game/visuals/spinners.h"
+
 #include "tests/game/motion/motion_fixture.h"
 
 namespace th::test {
@@ -85,8 +86,8 @@ TEST_F(RiderTest, SteeringFollowsThePedalAboveTwoTenthsAndSnapsBackBelowOneTenth
         float steer_before, steer_after;
     };
     const Case cases[] = {
-        {0.5f, 0.0f, 0.0f, -0.5f},  {0.0f, 0.6f, 0.0f, 0.6f},   {0.05f, 0.05f, 0.7f, 0.0f},
-        {0.15f, 0.0f, 0.7f, 0.7f},  {0.0f, 0.15f, -0.3f, -0.3f}, {0.25f, 0.0f, 0.9f, -0.25f},
+        {0.5f, 0.0f, 0.0f, -0.5f}, {0.0f, 0.6f, 0.0f, 0.6f},    {0.05f, 0.05f, 0.7f, 0.0f},
+        {0.15f, 0.0f, 0.7f, 0.7f}, {0.0f, 0.15f, -0.3f, -0.3f}, {0.25f, 0.0f, 0.9f, -0.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + " / " + std::to_string(c.right));
@@ -121,9 +122,7 @@ protected:
         control = cycle->add_component<CapsuleManController1>();
         world().end_batch();
     }
-    float wheel_turn() const {
-        return glm::degrees(glm::angle(wheels[0]->transform().local_rotation()));
-    }
+    float wheel_turn() const { return glm::degrees(glm::angle(wheels[0]->transform().local_rotation())); }
     SceneObject* cycle = nullptr;
     SceneObject* wheels[2] = {};
     CapsuleManController1* control = nullptr;
@@ -187,9 +186,9 @@ TEST_F(CharacterTest, MissionVolumesCallTheDirectorOnTheirLevel) {
         bool dialog;
     };
     const Case cases[] = {
-        {4, "Collider4", "MissionCollider", true, false}, {7, "Collider7", "MissionCollider", true, false},
+        {4, "Collider4", "MissionCollider", true, false},  {7, "Collider7", "MissionCollider", true, false},
         {4, "Collider5", "MissionCollider", false, false}, {4, "Collider4", "Untagged", false, false},
-        {8, "Collider8", "MissionCollider", true, true},  {9, "Collider8", "MissionCollider", false, false},
+        {8, "Collider8", "MissionCollider", true, true},   {9, "Collider8", "MissionCollider", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " " + c.name + " " + c.tag);

@@ -3,6 +3,7 @@
 #include "engine/tween/tween_service.h"
 
 #include "game/motion/stunt_zones.h"
+
 #include "tests/game/motion/motion_fixture.h"
 
 namespace th::test {

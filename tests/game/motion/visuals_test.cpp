@@ -17,13 +17,16 @@
 #include "game/visuals/scene_helpers.h"
 #include "game/visuals/spinners.h"
 #include "game/visuals/surface_behaviours.h"
+
 #include "tests/game/motion/motion_fixture.h"
 
 namespace th::test {
 namespace {
 
 // Degrees between two orientations
-float turned(const Quat& a, const Quat& b) { return glm::degrees(glm::angle(glm::inverse(a) * b)); }
+float turned(const Quat& a, const Quat& b) {
+    return glm::degrees(glm::angle(glm::inverse(a) * b));
+}
 
 MaterialRef material(const std::string& name) {
     auto m = std::make_shared<Material>();
@@ -64,8 +67,8 @@ TEST_F(VisualsTest, LoopRotateXFollowsTheBikeSpeed) {
         float speed;
         float degrees_per_second;
     };
-    for (const Case& c : {Case{5.0f, 200.0f}, Case{15.0f, 300.0f}, Case{25.0f, 480.0f}, Case{20.0f, 480.0f},
-                          Case{0.1f, 0.0f}}) {
+    for (const Case& c :
+         {Case{5.0f, 200.0f}, Case{15.0f, 300.0f}, Case{25.0f, 480.0f}, Case{20.0f, 480.0f}, Case{0.1f, 0.0f}}) {
         SCOPED_TRACE(c.speed);
         TearDown();
         SetUp();
@@ -433,8 +436,8 @@ TEST_F(ClayTest, BackgroundCellsOfTheAtlas) {
         float background;
         Vec2 cell;
     };
-    const Case cases[] = {{0, {0.75f, 0.5f}}, {1, {0, 0.25f}},  {2, {0.25f, 0.25f}}, {3, {0.5f, 0.25f}},
-                          {4, {0.75f, 0.25f}}, {5, {0, 0}},     {6, {0.25f, 0}},      {7, {0.5f, 0}},
+    const Case cases[] = {{0, {0.75f, 0.5f}},  {1, {0, 0.25f}}, {2, {0.25f, 0.25f}}, {3, {0.5f, 0.25f}},
+                          {4, {0.75f, 0.25f}}, {5, {0, 0}},     {6, {0.25f, 0}},     {7, {0.5f, 0}},
                           {8, {0.75f, 0}},     {9, {0, 0}},     {-1, {0, 0}}};
     for (const Case& c : cases)
         EXPECT_EQ(Clay_Shader::background_cell(c.background), c.cell) << c.background;
@@ -447,8 +450,14 @@ TEST_F(ClayTest, BackgroundCellsOfTheAtlas) {
 }
 
 TEST_F(ClayTest, TwoEffectsShareDistortionAndDotSizeTheLastCreatedWins) {
-    Clay_Shader* a = clay([](Clay_Shader& x) { x.Threshold = 0.1f; x.DotSize = 1.0f; });
-    Clay_Shader* b = clay([](Clay_Shader& x) { x.Threshold = 0.7f; x.DotSize = 3.0f; });
+    Clay_Shader* a = clay([](Clay_Shader& x) {
+        x.Threshold = 0.1f;
+        x.DotSize = 1.0f;
+    });
+    Clay_Shader* b = clay([](Clay_Shader& x) {
+        x.Threshold = 0.7f;
+        x.DotSize = 3.0f;
+    });
     frames(1);
     EXPECT_FLOAT_EQ(a->Threshold, 0.7f);
     EXPECT_FLOAT_EQ(a->DotSize, 3.0f);
