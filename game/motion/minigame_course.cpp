@@ -13,6 +13,7 @@
 
 #include "game/services/analytics_unity.h"
 #include "game/state/checked_objects.h"
+#include "game/state/game_manager.h"
 #include "game/state/sounds_manager.h"
 #include "game/vehicles/rider_controls.h"
 
@@ -39,6 +40,8 @@ Ref<MiniGameCourse> MiniGameCourse::instance;
 void MiniGameCourse::awake() {
     instance = Ref<MiniGameCourse>(this);
     clock().set_time_scale(1.0f);
+    // A crash left over from a level would throw every rider off at the start line
+    GameManager::Instance().falling = false;
     show_popup(-1);
     AnalyticsUnity::EventReport(analyticsScenes::MiniGame, analyticsGameEvents::GamePlayStartWithLevel, "=MiniGame");
 }

@@ -111,6 +111,24 @@ TEST_F(RiderTest, APedalWithoutItsBikeSaysSoOnce) {
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(RiderTest, TheRiderFallsOffWhileTheSharedFallingFlagIsSet) {
+    world().begin_batch();
+    SceneObject* rider = make("Rider", bike_object);
+    rider->transform().set_local_position(Vec3(0, 1, 0));
+    auto* ragdoll = bike_object->add_component<RiderRagdoll>();
+    ragdoll->rider = Ref<Transform>(&rider->transform());
+    world().end_batch();
+    frames(2);
+    EXPECT_FALSE(ragdoll->detached());
+    gm().falling = true;
+    frames(1);
+    EXPECT_TRUE(ragdoll->detached()) << "GameManager.falling drives the kit's ragdoll";
+    gm().falling = false;
+    frames(1);
+    EXPECT_FALSE(ragdoll->detached());
+    EXPECT_EQ(rider->transform().parent(), &bike_object->transform());
+}
+
 class CycleTest : public MotionTest {
 protected:
     void SetUp() override {
