@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "game/gameplay/game_controller.h"
+#include "game/motion/minigame_course.h"
 #include "game/services/analytics_unity.h"
 #include "game/state/game_manager.h"
 
@@ -16,6 +17,7 @@ void install_game(Engine& engine) {
             for (int index : gc->active_popup_indices()) popups.push_back(index);
         }
         j["popups"] = popups;
+        write_minigame_state(j);
     });
 }
 

@@ -5,9 +5,11 @@
 #include "game/frontend/register_types.h"
 #include "game/gameplay/register_types.h"
 #include "game/missions/register_types.h"
+#include "game/motion/register_types.h"
 #include "game/services/register_types.h"
 #include "game/state/register_types.h"
 #include "game/vehicles/register_types.h"
+#include "game/visuals/register_types.h"
 
 namespace th {
 
@@ -18,6 +20,8 @@ void register_game_types(TypeRegistry& registry) {
     register_gameplay_types(registry);
     register_missions_types(registry);
     register_frontend_types(registry);
+    register_motion_types(registry);
+    register_visuals_types(registry);
 }
 
 } // namespace th

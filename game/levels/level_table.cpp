@@ -27,6 +27,7 @@ std::vector<LevelRow> make_rows() {
                 .cut = {{.camera = 1, .time_scale_one = true, .animation = "Ice cream Cycle With Baby", .log_line = true}},
                 .cut_ending = CutEnding{.wait = 4.0f, .time_scale_one = false},
             },
+        .motion = {.arrow = GoalArrow{.object = "arrow1", .z = -180.0f}},
     });
     // 2: the pirate ship, then the vessel hand-over
     rows.push_back({
@@ -53,6 +54,7 @@ std::vector<LevelRow> make_rows() {
                 .cut = {{.camera = 2, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}},
                 .cut_ending = CutEnding{.wait = 5.0f, .log_line = "I am animation Timer"},
             },
+        .motion = {.arrow = GoalArrow{.object = "arrow2", .z = 99.0f}, .rises = true},
     });
     // 3: bank delivery with the truck
     rows.push_back({
@@ -76,6 +78,8 @@ std::vector<LevelRow> make_rows() {
                 .cut = {{.camera = 3, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}},
                 .cut_ending = CutEnding{.wait = 4.0f},
             },
+        .motion = {.jack = {.out_y = -0.5f, .out_delay = 0.5f, .back_y = -1.45f},
+                   .arrow = GoalArrow{.object = "arrow3", .z = -415.0f}},
     });
     // 4: the vessel without sails or minimap
     rows.push_back({
@@ -156,6 +160,7 @@ std::vector<LevelRow> make_rows() {
                 .cut = {{.camera = 6, .time_scale_one = true, .animation = "Ice cream Cycle With Baby", .log_line = true}},
                 .cut_ending = CutEnding{.wait = 4.0f},
             },
+        .motion = {.jack1 = {.out_y = -0.2f, .out_delay = 0.2f, .back_y = -1.3f}},
     });
     // 7: the first cannon duel
     rows.push_back({
@@ -191,6 +196,7 @@ std::vector<LevelRow> make_rows() {
                 .cut = {{.camera = 2, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}},
                 .cut_ending = CutEnding{.wait = 4.0f},
             },
+        .motion = {.jack1 = {.out_y = 0.7f, .out_delay = 0.2f, .back_y = -0.2f}},
     });
     // 8: three drops with the truck
     rows.push_back({
@@ -303,6 +309,7 @@ std::vector<LevelRow> make_rows() {
             {
                 .marker_places = {{.ring = 12, .position = {104.82f, 57.25f, 19.1f}, .rotation = {34.0f, -5.0f, 28.0f}}},
             },
+        .motion = {.rises = true},
     });
     // 12: the final run, the truck hands over to the vessel, which finishes
     rows.push_back({

@@ -193,6 +193,28 @@ struct Missions {
     std::optional<CutEnding> cut_ending{};   // GameController.DialogTimer
 };
 
+// One quay jack's two legs: the outbound leg starts after `out_delay` seconds and rises to local y `out_y`; the
+// return leg goes straight back to `back_y`. Both run at 3 units per second.
+struct JackLegs {
+    float out_y = -0.5f;
+    float out_delay = 0.5f;
+    float back_y = -1.4f;
+};
+
+// The bobbing goal arrow of a level (the scripted mover `move`): the named object ping-pongs to local z `z`
+struct GoalArrow {
+    const char* object = "";
+    float z = 0.0f;
+};
+
+// The scripted movers that follow the level: each reads its row when one of its legs starts
+struct Motion {
+    JackLegs jack{};                                                   // `jack`
+    JackLegs jack1{.out_y = -0.5f, .out_delay = 0.3f, .back_y = -1.25f}; // `jack1`
+    std::optional<GoalArrow> arrow{};                                  // `move`; none: it does nothing
+    bool rises = false;                                                // `updown` rises on this level
+};
+
 struct LevelRow {
     int number = 0; // the level, 1 .. 15; 0 for a number outside the table
 
@@ -228,6 +250,7 @@ struct LevelRow {
 
     Combat combat{};
     Missions missions{};
+    Motion motion{};
 };
 
 // The row of level n; for a number outside 1 .. 15 an empty row (number 0) that changes nothing

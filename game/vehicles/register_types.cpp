@@ -9,6 +9,7 @@
 #include "game/vehicles/liftercontroller.h"
 #include "game/vehicles/load.h"
 #include "game/vehicles/moneybox.h"
+#include "game/vehicles/rider_controls.h"
 #include "game/vehicles/shipconrols.h"
 
 namespace th {
@@ -23,6 +24,12 @@ void register_vehicles_types(TypeRegistry& registry) {
     registry.add<jointed>("jointed");
     registry.add<container>("container");
     registry.add<moneybox>("moneybox");
+    registry.add<Controller_bike_vok>("Controller_bike_vok");
+    registry.add<CapsuleManController1>("CapsuleManController1");
+    registry.add<bicycle_p_control>("bicycle_p_control");
+    registry.add<pedal_straight>("pedal_straight");
+    registry.add<characterCollider>("characterCollider");
+    install_falling_source();
 }
 
 } // namespace th

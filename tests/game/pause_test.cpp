@@ -3,9 +3,6 @@
 namespace th::test {
 namespace {
 
-// Stands in for the level-2 mover whose presence keeps the cannon button hidden on resume
-class BoasProbe : public Behaviour {};
-
 class PauseTest : public GameTest {
 protected:
     Director start_level(int level) {
@@ -90,7 +87,6 @@ TEST_F(PauseTest, PauseAfterAFailureOnlyStopsTime) {
 }
 
 TEST_F(PauseTest, ResumeGivesBackTheControlsOfTheLevelAndMode) {
-    if (!registry().find("boas")) registry().add<BoasProbe>("boas");
     struct Case {
         const char* what;
         int level;
@@ -118,7 +114,8 @@ TEST_F(PauseTest, ResumeGivesBackTheControlsOfTheLevelAndMode) {
         FakeAds ads;
         set_ads_facade(&ads);
         Director d = start_level(c.level);
-        if (c.with_boas) make("Mover")->add_component<BoasProbe>();
+        // The level-2 mover, whose presence keeps the cannon button hidden on resume
+        if (c.with_boas) make("Mover")->add_component("boas");
         for (SceneObject* o : d.widgets)
             o->transform().set_local_scale(Vec3(0.0f));
         gm().i = c.mode;
@@ -152,13 +149,12 @@ TEST_F(PauseTest, ResumeGivesBackTheControlsOfTheLevelAndMode) {
 }
 
 TEST_F(PauseTest, ResumeCountsABoasOnlyOnceItHasBeenCreated) {
-    if (!registry().find("boas")) registry().add<BoasProbe>("boas");
     struct Case {
         const char* what;
         std::function<void(SceneObject*)> place; // given the mover's object, active, with no boas yet
         bool cannon_button;
     };
-    auto add = [](SceneObject* o) { o->add_component<BoasProbe>(); };
+    auto add = [](SceneObject* o) { o->add_component("boas"); };
     const Case cases[] = {
         {"on an object never active", [&](SceneObject* o) { o->set_active(false); add(o); }, true},
         {"created, then its object hidden", [&](SceneObject* o) { add(o); o->set_active(false); }, false},

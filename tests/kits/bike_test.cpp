@@ -1,5 +1,9 @@
 #include "engine/kits/bike/bike.h"
 
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
 #include "tests/kits/kit_test_support.h"
 
 namespace th {
@@ -115,6 +119,88 @@ TEST_F(BikeTest, RiderFallsOffWhileFallingIsSetAndIsSeatedAgainAfter) {
     EXPECT_EQ(rider->transform().parent(), &bike_object->transform());
     EXPECT_NEAR(glm::length(rider->transform().local_position() - Vec3(0, 1, -0.2f)), 0.0f, 1e-5f);
     EXPECT_NEAR(rider->transform().local_euler_angles().x, 0.0f, 1e-3f);
+}
+
+
+// The ground under the bike: a quay top at y 4 from z -20 to 60, a ramp climbing 20 degrees from z 10 to 30, and
+// nothing beyond z 60
+class BikeGroundTest : public BikeTest {
+protected:
+    void SetUp() override {
+        BikeTest::SetUp();
+        ground = solid("Quay", Vec3(0, 3, 20), Vec3(20, 2, 80), Vec3(0));
+        // 20 units long at 20 degrees: it rises 6.84 over its length, its top surface starts at z 10.6
+        ramp = solid("Ramp", Vec3(0, 4 + 3.42f - 0.47f, 20), Vec3(6, 1, 20), Vec3(-20, 0, 0));
+        physics().sync();
+    }
+    void TearDown() override {
+        world_.destroy(ground);
+        world_.destroy(ramp);
+        world_.end_frame(0.0);
+        BikeTest::TearDown();
+    }
+    SceneObject* solid(const std::string& name, Vec3 at, Vec3 size, Vec3 euler) {
+        SceneObject* o = world_.create_object(name);
+        o->transform().set_position(at);
+        o->transform().set_euler_angles(euler);
+        o->add_component<BoxCollider>()->set_size(size);
+        return o;
+    }
+    SceneObject* ground = nullptr;
+    SceneObject* ramp = nullptr;
+};
+
+TEST_F(BikeGroundTest, SettlesOnTheGroundClimbsTheRampAndJumpsOffIt) {
+    bike_object->transform().set_position(Vec3(-6, 9, -10));
+    run_for(1.5f);
+    EXPECT_TRUE(bike->grounded());
+    EXPECT_NEAR(bike_object->transform().position().y, 4.0f, 1e-3f) << "dropped onto the quay";
+
+    // Up the ramp at a steady 12 units per second
+    bike_object->transform().set_position(Vec3(0, 4, -5));
+    bike->set_current_speed(12.0f);
+    bike->coast_drag = 0.0f;
+    float highest = 0.0f;
+    bool pitched_up = false;
+    bool flew = false;
+    for (int k = 0; k < 300; ++k) {
+        frame();
+        Vec3 p = bike_object->transform().position();
+        highest = std::max(highest, p.y);
+        if (p.z > 15 && p.z < 25) pitched_up |= std::fabs(bike_object->transform().euler_angles().x - 340.0f) < 1.0f;
+        if (p.z > 31 && p.z < 36) flew |= !bike->grounded();
+    }
+    EXPECT_TRUE(pitched_up) << "nose up with the ramp";
+    EXPECT_GT(highest, 10.0f) << "it climbed the ramp";
+    EXPECT_TRUE(flew) << "off the top it flies";
+    EXPECT_TRUE(bike->grounded());
+    EXPECT_NEAR(bike_object->transform().position().y, 4.0f, 1e-3f) << "and lands on the quay";
+    EXPECT_NEAR(bike_object->transform().euler_angles().x, 0.0f, 1e-3f);
+
+    // Past the quay's end there is nothing underneath: it keeps its height
+    bike_object->transform().set_position(Vec3(0, 4, 70));
+    bike->set_current_speed(0.0f);
+    frame();
+    EXPECT_FALSE(bike->grounded());
+    EXPECT_FLOAT_EQ(bike_object->transform().position().y, 4.0f);
+}
+
+TEST_F(BikeGroundTest, RidesAtItsRideHeightAndIgnoresItsOwnBodyAndTriggers) {
+    SceneObject* gate = solid("Gate", Vec3(-6, 5, 0), Vec3(4, 2, 4), Vec3(0));
+    gate->get_component<BoxCollider>()->set_trigger(true);
+    bike->ride_height = 0.5f;
+    bike_object->add_component<BoxCollider>()->set_size(Vec3(0.5f, 1, 1.5f));
+    bike_object->add_component<Rigidbody>()->set_kinematic(true);
+    bike_object->transform().set_position(Vec3(-6, 4.5f, 0));
+    physics().sync();
+    frame();
+    EXPECT_NEAR(bike_object->transform().position().y, 4.5f, 1e-3f);
+    EXPECT_TRUE(bike->grounded());
+    bike->follow_ground = false;
+    bike_object->transform().set_position(Vec3(-6, 8, 0));
+    frame();
+    EXPECT_FLOAT_EQ(bike_object->transform().position().y, 8.0f) << "ground following switched off";
+    world_.destroy(gate);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/time/clock.h"
 
 namespace th {
@@ -61,6 +63,53 @@ void BikeController::advance(float dt) {
         transform().rotate(Vec3(0, yaw, 0), false);
     }
     if (speed_ != 0.0f) transform().set_position(transform().position() + flat_forward(transform()) * speed_ * dt);
+    if (follow_ground) follow(dt);
+}
+
+// Probes the ground under the wheels: the origin settles `ride_height` above it, or falls toward it when it is
+// further below than one frame's drop; the bike pitches to the line between the two contact points
+void BikeController::follow(float dt) {
+    Transform& t = transform();
+    const Rigidbody* own = object().get_component<Rigidbody>();
+    Vec3 forward = flat_forward(t);
+    Vec3 origin = t.position();
+    float wheels = origin.y - ride_height;
+    float reach = step_height + 200.0f;
+    auto ground_at = [&](const Vec3& p, float& height) {
+        RaycastHit hit;
+        if (!physics().raycast(Vec3(p.x, wheels + step_height, p.z), Vec3(0, -1, 0), reach, hit, false, own)) {
+            return false;
+        }
+        height = hit.point.y;
+        return true;
+    };
+    float half = std::max(0.0f, wheelbase) * 0.5f;
+    float front = 0.0f;
+    float back = 0.0f;
+    bool has_front = ground_at(origin + forward * half, front);
+    bool has_back = ground_at(origin - forward * half, back);
+    if (!has_front && !has_back) {
+        grounded_ = false;
+        fall_speed_ = 0.0f;
+        return;
+    }
+    if (!has_front) front = back;
+    if (!has_back) back = front;
+    float ground = std::max(front, back);
+    float drop = (fall_speed_ + std::max(0.0f, gravity) * dt) * dt;
+    Vec3 e = t.euler_angles();
+    if (wheels - ground > drop + 1e-3f) {
+        // In the air: fall, keep the pitch
+        fall_speed_ += std::max(0.0f, gravity) * dt;
+        t.set_position(Vec3(origin.x, origin.y - fall_speed_ * dt, origin.z));
+        grounded_ = false;
+        return;
+    }
+    fall_speed_ = 0.0f;
+    grounded_ = true;
+    t.set_position(Vec3(origin.x, ground + ride_height, origin.z));
+    float pitch = half > 0.0f ? -glm::degrees(std::atan2(front - back, 2.0f * half)) : 0.0f;
+    t.set_euler_angles(Vec3(pitch, e.y, e.z));
 }
 
 void BikeController::describe(TypeInfo<BikeController>& t) {
@@ -76,6 +125,11 @@ void BikeController::describe(TypeInfo<BikeController>& t) {
     t.field("turn_rate", &BikeController::turn_rate);
     t.field("turn_full_speed", &BikeController::turn_full_speed);
     t.field("shift_boost", &BikeController::shift_boost);
+    t.field("follow_ground", &BikeController::follow_ground);
+    t.field("ride_height", &BikeController::ride_height);
+    t.field("wheelbase", &BikeController::wheelbase);
+    t.field("step_height", &BikeController::step_height);
+    t.field("gravity", &BikeController::gravity);
     t.property("current_speed", &BikeController::current_speed, &BikeController::set_current_speed);
 }
 

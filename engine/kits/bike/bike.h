@@ -1,6 +1,7 @@
 #pragma once
-// Motorbike kit: an arcade bike controller that moves its object on the ground plane it stands on, and
-// the rider ragdoll that throws the rider off while the game's shared "falling" flag is set.
+// Motorbike kit: an arcade bike controller that moves its object over the ground under it (it climbs ramps,
+// drops off edges and pitches with the slope), and the rider ragdoll that throws the rider off while the
+// game's shared "falling" flag is set.
 #include "engine/core/registry.h"
 
 namespace th {
@@ -40,6 +41,20 @@ public:
     float turn_full_speed = 5.0f;
     // Multiplier on top speed and power while shifting (default 1.25)
     float shift_boost = 1.25f;
+    // Keep the wheels on the colliders below: the origin rides `ride_height` above the ground under it, and
+    // the bike pitches with the ground between its wheels (default true)
+    bool follow_ground = true;
+    // Height of the origin above the ground, units (default 0: the origin is where the wheels touch)
+    float ride_height = 0.0f;
+    // Distance between the front and back ground probes, units (default 1.4)
+    float wheelbase = 1.4f;
+    // How far above the wheels a step or ramp may start and still be climbed, units (default 1)
+    float step_height = 1.0f;
+    // Downward pull while the ground is far below (off a ramp or an edge), units/s^2 (default 9.81)
+    float gravity = 9.81f;
+
+    // On the ground since the last step (false while in the air, or without anything underneath)
+    bool grounded() const { return grounded_; }
 
     float current_speed() const { return speed_; }
     void set_current_speed(float s) { speed_ = s; }
@@ -52,7 +67,10 @@ public:
     static void describe(TypeInfo<BikeController>& t);
 
 private:
+    void follow(float dt);
     float speed_ = 0.0f;  // units per second, negative in reverse
+    float fall_speed_ = 0.0f;
+    bool grounded_ = false;
 };
 
 // Sits on the bike. While the falling flag is set, the rider leaves the bike keeping its world pose,

@@ -1,0 +1,45 @@
+#include "game/motion/register_types.h"
+
+#include "engine/core/registry.h"
+
+#include "game/motion/ai_bikes.h"
+#include "game/motion/minigame_course.h"
+#include "game/motion/scripted_movers.h"
+#include "game/motion/stunt_zones.h"
+
+namespace th {
+
+void register_motion_types(TypeRegistry& registry) {
+    if (registry.find("jack")) return;
+    registry.add<AIpts>("AIpts");
+    registry.add<bikeAI1>("bikeAI1");
+    registry.add<bikeAIv2>("bikeAIv2");
+    registry.add<jack>("jack");
+    registry.add<jack1>("jack1");
+    registry.add<loopro>("loopro");
+    registry.add<looproat>("looproat");
+    registry.add<looproat1>("looproat1");
+    registry.add<FinishMove>("FinishMove");
+    registry.add<carmove2>("carmove2");
+    registry.add<carsmove1>("carsmove1");
+    registry.add<CYCLEMOVE>("CYCLEMOVE");
+    registry.add<move>("move");
+    registry.add<cartrye>("cartrye");
+    registry.add<MOVETRYE>("MOVETRYE");
+    registry.add<updown>("updown");
+    registry.add<moveTOO>("moveTOO");
+    registry.add<animation_drop_garbage>("animation_drop_garbage");
+    registry.add<TyreRotation>("TyreRotation");
+    registry.add<StopRotation>("StopRotation");
+    registry.add<boas>("boas");
+    registry.add<ok>("ok");
+    registry.add<poistion>("poistion");
+    registry.add<jet_ski_stunt_1>("jet_ski_stunt_1");
+    registry.add<slow_motion>("slow_motion");
+    registry.add<timescale>("timescale");
+    registry.add<MiniGameCourse>("MiniGameCourse");
+    registry.add<CourseFinish>("CourseFinish");
+    registry.add<MiniGameButton>("MiniGameButton");
+}
+
+} // namespace th

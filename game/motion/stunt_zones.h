@@ -1,0 +1,53 @@
+#pragma once
+// Trigger volumes of the jet-ski course: one slows the whole game while the jet ski flies through, one runs the
+// stunt (stunt camera, nose-up tilt, tiles the jet ski passes through, a landing dome placed under it), and a
+// pulsing scale effect that, despite its name, leaves the time scale alone.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace th {
+
+template <class T> class TypeInfo;
+
+// The slow-motion zone: a "JET" entering sets the time scale to 0.2; anything leaving restores it 0.35 s later
+class slow_motion : public Behaviour {
+public:
+    void on_trigger_enter(Collider& other) override;
+    void on_trigger_exit(Collider& other) override;
+    void RESUME_TIME();
+    static void describe(TypeInfo<slow_motion>& t);
+};
+
+// The stunt zone. Idle -> stunt started (b_coll_on) -> jet ski below height 30, dome placed (b_coll_on2) ->
+// jet ski above 30 again: tiles solid, stunt camera off after 1 s -> idle.
+class jet_ski_stunt_1 : public Behaviour {
+public:
+    ObjectRef jetski;
+    bool b_coll_on = false;
+    bool b_coll_on2 = false;
+
+    // The height that separates the jump from the landing, in world units
+    static constexpr float kLandingHeight = 30.0f;
+
+    void awake() override;
+    void update() override;
+    void on_trigger_enter(Collider& other) override;
+    void on_trigger_exit(Collider& other) override;
+    void ROTX();
+    void cam_fo0();
+    void RESUME_TIME();
+    static void describe(TypeInfo<jet_ski_stunt_1>& t);
+
+private:
+    void set_tiles_trigger(bool trigger);
+    void set_stunt_camera(bool on);
+};
+
+// Pulses its own scale to 2.9 and back, elastic, for ever
+class timescale : public Behaviour {
+public:
+    void awake() override;
+    static void describe(TypeInfo<timescale>& t);
+};
+
+} // namespace th

@@ -1,0 +1,61 @@
+// One headless frame of the bonus course, with its computer bikes racing (the real scene)
+#include <benchmark/benchmark.h>
+
+#include "engine/kits/vehicle/vehicle_kit.h"
+#include "engine/log/log.h"
+#include "engine/runtime/all_types.h"
+#include "engine/runtime/engine.h"
+
+#include "game/motion/ai_bikes.h"
+#include "game/register_game_types.h"
+#include "game/services/analytics_unity.h"
+#include "game/state/game_manager.h"
+
+namespace th {
+namespace {
+
+void BM_MiniGameFrame(benchmark::State& state) {
+    static const bool registered = [] {
+        register_engine_types(registry());
+        register_vehicle_kit_types(registry());
+        register_game_types(registry());
+        return true;
+    }();
+    (void)registered;
+    log::set_stderr_enabled(false);
+    GameManager::reset_instance_for_tests();
+    AIpts::reset_published();
+    AnalyticsUnity::set_sink(std::make_unique<MemoryAnalyticsSink>());
+    EngineConfig config;
+    config.content_dir = TIDEHAUL_CONTENT_DIR;
+    config.prefs = make_memory_store();
+    Engine engine(std::move(config));
+    engine.use_standard_build_list();
+    if (!engine.world().load_scene_now(engine.world().build_index_of("MiniGame"))) {
+        state.SkipWithError("the scene \"MiniGame\" did not load");
+        return;
+    }
+    // Into the race: the bikes are up to speed and on the course
+    for (int k = 0; k < 180; ++k)
+        engine.frame(1.0f / 60.0f);
+    int frames = 0;
+    for (auto _ : state) {
+        engine.frame(1.0f / 60.0f);
+        // The race ends after some 25 s; start it again so every measured frame has the bikes riding
+        if (++frames == 1200) {
+            state.PauseTiming();
+            engine.world().load_scene_now(engine.world().build_index_of("MiniGame"));
+            for (int k = 0; k < 180; ++k)
+                engine.frame(1.0f / 60.0f);
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+    AnalyticsUnity::set_sink(nullptr);
+}
+BENCHMARK(BM_MiniGameFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace th
+
+BENCHMARK_MAIN();
