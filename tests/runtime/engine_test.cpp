@@ -151,12 +151,13 @@ TEST(BuildList, TheShippedSettingsListTheGamesScenesInBuildOrder) {
     ASSERT_TRUE(engine->use_standard_build_list());
     EXPECT_TRUE(capture.lines().empty());
     const World& w = engine->world();
-    ASSERT_EQ(w.build_list().size(), 7u);
+    ASSERT_EQ(w.build_list().size(), 8u);
     EXPECT_EQ(w.build_index_of("MainMenu"), 0);
     EXPECT_EQ(w.build_index_of("Selection"), 1);
     EXPECT_EQ(w.build_index_of("Gameplay"), 2);
     EXPECT_EQ(w.build_list()[2].path, "scenes/gameplay.json");
     EXPECT_EQ(w.build_index_of("SlidingSelection"), 6);
+    EXPECT_EQ(w.build_index_of("MiniGame"), 7);
 }
 
 class BuildListFromFile : public ::testing::Test {
