@@ -143,6 +143,13 @@ TEST_F(FrontEndScriptTest, ANewPlayerGoesFromTheMenuThroughLevelOneToTheNextAndB
     EXPECT_EQ(r.lines_with("HandleInterstitialClosed event received"), 2);
 }
 
+TEST_F(FrontEndScriptTest, TheMenusBonusButtonOpensTheBonusCourse) {
+    Outcome r = play("menu-bonus", "");
+    ASSERT_EQ(r.exit_code, 0) << r.log_text();
+    EXPECT_EQ(r.scenes(), (std::vector<std::string>{"MainMenu", "MiniGame"}));
+    EXPECT_EQ(r.state["scene"], "MiniGame");
+}
+
 struct ScreenCase {
     const char* script;
     const char* scene;
