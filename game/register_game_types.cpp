@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 
+#include "game/combat/register_types.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/register_types.h"
 #include "game/services/register_types.h"
@@ -16,6 +17,7 @@ void register_game_types(TypeRegistry& registry) {
     register_services_types(registry);
     register_vehicles_types(registry);
     register_gameplay_types(registry);
+    register_combat_types(registry);
 }
 
 void write_game_state(nlohmann::json& summary) {
