@@ -337,6 +337,9 @@ struct FieldDesc {
     std::function<bool(Component&, const Json&, const LoadContext&, std::string& why)> read;
     std::function<Json(const Component&)> write;
     std::function<void(const Component&, Component&, const CopyContext&)> copy;
+    // Where the field lives in a component; empty for properties. Lets code name a field it holds only as a
+    // member pointer (the game's miss lines)
+    std::function<const void*(const Component&)> address;
 };
 
 using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
@@ -428,6 +431,7 @@ public:
         f.copy = [member](const Component& s, Component& d, const CopyContext& ctx) {
             FieldCodec<F>::copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, ctx);
         };
+        f.address = [member](const Component& c) -> const void* { return &(static_cast<const T&>(c).*member); };
         replace_or_add(desc_.fields, std::move(f));
         return *this;
     }

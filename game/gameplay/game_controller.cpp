@@ -19,7 +19,10 @@
 #include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"
 #include "game/state/bool_prefs.h"
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 #include "game/state/sounds_manager.h"
 #include "game/vehicles/controlshide.h"
@@ -249,6 +252,7 @@ std::string GameController::store_page_address() {
 void GameController::describe(TypeInfo<GameController>& t) {
     t.field("water", &GameController::water);
     t.field("popups", &GameController::popups);
+    t.field("popupsArray", &GameController::popupsArray); // run-time: the children of `popups`
     t.field("enemyShipDistroySound", &GameController::enemyShipDistroySound);
     t.field("cambtn", &GameController::cambtn);
     t.field("map", &GameController::map);
@@ -330,9 +334,8 @@ void GameController::start() {
     device().set_keep_awake(true);
     // 2
     popupsArray.clear();
-    if (SceneObject* p = checked::object(*this, popups, "popups")) {
-        popupsArray.resize(static_cast<size_t>(p->transform().child_count()));
-    }
+    // A missing container is reported once, by the filling step
+    if (SceneObject* p = popups.get()) popupsArray.resize(static_cast<size_t>(p->transform().child_count()));
     popupsArrayCalling();
     offPopup();
     // 3
@@ -389,18 +392,18 @@ void GameController::arrange_level(int level) {
     gm.cars = row.cars;
     auto apply = [this](const Entry& e, bool on) {
         switch (e.item) {
-        case Item::Position: checked::set_active(*this, position, "position", on); break;
-        case Item::Truck: checked::set_active(*this, truck, "truck", on); break;
-        case Item::Moneybox: checked::set_active(*this, moneybox, "moneybox", on); break;
-        case Item::Cam1: checked::set_active(*this, cam1, "cam1", on); break;
-        case Item::Shipbtn: checked::set_active(*this, shipbtn, "shipbtn", on); break;
-        case Item::Toopbtn: checked::set_active(*this, toopbtn, "toopbtn", on); break;
-        case Item::Sails: checked::set_active(*this, sails, "sails", on); break;
-        case Item::Map: checked::set_active(*this, map, "map", on); break;
-        case Item::Playerbar: checked::set_active(*this, playerbar, "playerbar", on); break;
-        case Item::PlayerIcon: checked::set_active(*this, playericon, e.index, "playericon", on); break;
-        case Item::MapIcon: checked::set_active(*this, mapicon, e.index, "mapicon", on); break;
-        case Item::Cars: checked::set_active(*this, cars, e.index, "cars", on); break;
+        case Item::Position: checked::set_active(*this, &GameController::position, on); break;
+        case Item::Truck: checked::set_active(*this, &GameController::truck, on); break;
+        case Item::Moneybox: checked::set_active(*this, &GameController::moneybox, on); break;
+        case Item::Cam1: checked::set_active(*this, &GameController::cam1, on); break;
+        case Item::Shipbtn: checked::set_active(*this, &GameController::shipbtn, on); break;
+        case Item::Toopbtn: checked::set_active(*this, &GameController::toopbtn, on); break;
+        case Item::Sails: checked::set_active(*this, &GameController::sails, on); break;
+        case Item::Map: checked::set_active(*this, &GameController::map, on); break;
+        case Item::Playerbar: checked::set_active(*this, &GameController::playerbar, on); break;
+        case Item::PlayerIcon: checked::set_active(*this, &GameController::playericon, e.index, on); break;
+        case Item::MapIcon: checked::set_active(*this, &GameController::mapicon, e.index, on); break;
+        case Item::Cars: checked::set_active(*this, &GameController::cars, e.index, on); break;
         }
     };
     for (const Entry& e : row.shown)
@@ -408,23 +411,23 @@ void GameController::arrange_level(int level) {
     for (const Entry& e : row.hidden)
         apply(e, false);
     if (row.placed == Placed::Position) {
-        checked::place(*this, checked::object(*this, position, "position"), row.at, row.yaw);
+        checked::place(*this, checked::object(*this, &GameController::position), row.at, row.yaw);
     } else if (row.placed == Placed::Truck) {
-        checked::place(*this, checked::object(*this, truck, "truck"), row.at, row.yaw);
+        checked::place(*this, checked::object(*this, &GameController::truck), row.at, row.yaw);
     }
     if (row.shoot >= 0) gm.shoot = row.shoot;
     if (row.max_health >= 0.0f) {
-        checked::set_field(*this, checked::object(*this, position, "position"), "DamageHandler", "MaxHealth",
+        checked::set_field(*this, checked::object(*this, &GameController::position), "DamageHandler", "MaxHealth",
                            row.max_health);
     }
     if (row.camera_on_truck) {
-        SceneObject* t = checked::object(*this, truck, "truck");
+        SceneObject* t = checked::object(*this, &GameController::truck);
         set_follow_camera(t, 10.0f, 3.0f);
         set_minimap_target(t);
     }
     if (row.intro) {
         if (SceneObject* gp = checked::find(*this, "GamePlay")) {
-            if (auto* ch = checked::component<controlshide>(*this, gp, "controlshide")) {
+            if (auto* ch = checked::component<controlshide>(*this, gp)) {
                 ch->shipcontrols();
                 ch->animation();
             }
@@ -434,27 +437,28 @@ void GameController::arrange_level(int level) {
 
 void GameController::GetLevels() {
     GameManager& gm = GameManager::Instance();
-    auto grab = [this](ObjectRef& slot, const std::string& name) { slot = ObjectRef(checked::find(*this, name)); };
-    grab(gm.charCamera, "M_Camera");
+    auto grab = [this, &gm](ObjectRef GameManager::*slot, const std::string& name) {
+        gm.*slot = ObjectRef(checked::find(*this, name));
+    };
+    grab(&GameManager::charCamera, "M_Camera");
     for (int n = 1; n <= 15; ++n)
-        grab(*gm.level_root(n), "Level" + std::to_string(n));
-    grab(gm.go_SpeedText, "BusSpeed");
-    grab(gm.go_Mission, "CurrentMission");
-    grab(gm.go_MissionImage, "BgMission");
-    grab(gm.go_MainCamera, "VehMainCamera");
+        grab(GameManager::level_root(n), "Level" + std::to_string(n));
+    grab(&GameManager::go_SpeedText, "BusSpeed");
+    grab(&GameManager::go_Mission, "CurrentMission");
+    grab(&GameManager::go_MissionImage, "BgMission");
+    grab(&GameManager::go_MainCamera, "VehMainCamera");
     for (int n = 1; n <= 7; ++n)
-        grab(*gm.level_camera(n), "CameraLevel" + std::to_string(n));
-    grab(gm.go_OverlayCamera, "overlayCamera");
-    grab(gm.go_Timer, "TimerBg");
+        grab(GameManager::level_camera(n), "CameraLevel" + std::to_string(n));
+    grab(&GameManager::go_OverlayCamera, "overlayCamera");
+    grab(&GameManager::go_Timer, "TimerBg");
 }
 
 void GameController::SetLevels() {
-    GameManager& gm = GameManager::Instance();
     for (int n = 1; n <= 15; ++n) {
-        checked::set_active(*this, *gm.level_root(n), "go_Level" + std::to_string(n), false);
+        checked::set_active(*this, GameManager::level_root(n), false);
     }
     for (int n = 1; n <= 7; ++n) {
-        checked::set_active(*this, *gm.level_camera(n), "go_Level" + std::to_string(n) + "Camera", false);
+        checked::set_active(*this, GameManager::level_camera(n), false);
     }
 }
 
@@ -481,7 +485,7 @@ void GameController::OnStartLevel() {
     }
     if (level >= 1 && level <= 15) {
         log::debug("Level " + std::to_string(level) + " is shown");
-        checked::set_active(*this, *gm.level_root(level), "go_Level" + std::to_string(level), true);
+        checked::set_active(*this, GameManager::level_root(level), true);
     }
 }
 
@@ -489,7 +493,7 @@ void GameController::okbtn() {
     GameManager& gm = GameManager::Instance();
     int level = gm.i_CurrentLevel;
     if (level >= 1 && level <= 8) {
-        if (SceneObject* p = checked::object(*this, panel, "panel")) {
+        if (SceneObject* p = checked::object(*this, &GameController::panel)) {
             TweenRequest r;
             r.x = -15.0f;
             r.duration = 0.0f;
@@ -497,52 +501,52 @@ void GameController::okbtn() {
             r.local = true;
             tweens().move(*p, r);
         }
-        auto show = [this](const ObjectRef& ref, const char* field) { checked::set_active(*this, ref, field, true); };
-        auto show_at = [this](const std::vector<ObjectRef>& list, int k, const char* field) {
-            checked::set_active(*this, list, k, field, true);
+        auto show = [this](ObjectRef GameController::*field) { checked::set_active(*this, field, true); };
+        auto show_at = [this](std::vector<ObjectRef> GameController::*list, int k) {
+            checked::set_active(*this, list, k, true);
         };
-        auto follow_car = [this](int k) { set_minimap_target(checked::entry(*this, cars, k, "cars")); };
+        auto follow_car = [this](int k) { set_minimap_target(checked::entry(*this, &GameController::cars, k)); };
         switch (level) {
         case 1:
-            show(map, "map");
-            show_at(playericon, 0, "playericon");
-            show_at(mapicon, 0, "mapicon");
+            show(&GameController::map);
+            show_at(&GameController::playericon, 0);
+            show_at(&GameController::mapicon, 0);
             break;
-        case 2: show_at(playericon, 0, "playericon"); break;
+        case 2: show_at(&GameController::playericon, 0); break;
         case 3:
-            show(map, "map");
-            show_at(playericon, 1, "playericon");
-            show_at(mapicon, 2, "mapicon");
+            show(&GameController::map);
+            show_at(&GameController::playericon, 1);
+            show_at(&GameController::mapicon, 2);
             follow_car(0);
             break;
         case 4:
-            show(map, "map");
-            show_at(playericon, 2, "playericon");
-            show_at(mapicon, 3, "mapicon");
+            show(&GameController::map);
+            show_at(&GameController::playericon, 2);
+            show_at(&GameController::mapicon, 3);
             follow_car(1);
             break;
         case 5:
-            show(map, "map");
-            show_at(playericon, 3, "playericon");
-            show_at(mapicon, 4, "mapicon");
+            show(&GameController::map);
+            show_at(&GameController::playericon, 3);
+            show_at(&GameController::mapicon, 4);
             follow_car(2);
             break;
         case 6:
-            show(map, "map");
-            show_at(playericon, 4, "playericon");
-            show_at(mapicon, 5, "mapicon");
+            show(&GameController::map);
+            show_at(&GameController::playericon, 4);
+            show_at(&GameController::mapicon, 5);
             follow_car(3);
             break;
         case 7:
-            show(map, "map");
-            show_at(playericon, 0, "playericon");
-            show_at(mapicon, 6, "mapicon");
-            show(truck, "truck");
+            show(&GameController::map);
+            show_at(&GameController::playericon, 0);
+            show_at(&GameController::mapicon, 6);
+            show(&GameController::truck);
             break;
         case 8:
-            show(map, "map");
-            show_at(playericon, 5, "playericon");
-            show_at(mapicon, 7, "mapicon");
+            show(&GameController::map);
+            show_at(&GameController::playericon, 5);
+            show_at(&GameController::mapicon, 7);
             follow_car(4);
             break;
         default: break;
@@ -550,7 +554,7 @@ void GameController::okbtn() {
     }
     if (gm.i_GameMode == 1) {
         start_ = false;
-        checked::set_active(*this, panel, "panel", false);
+        checked::set_active(*this, &GameController::panel, false);
         OnStartLevel();
     }
 }
@@ -558,11 +562,11 @@ void GameController::okbtn() {
 void GameController::checking() {
     GameManager& gm = GameManager::Instance();
     if (gm.i_GameMode != 1) {
-        checked::set_active(*this, gm.go_Timer, "go_Timer", false);
+        checked::set_active(*this, &GameManager::go_Timer, false);
         return;
     }
     start_ = false;
-    checked::set_kinematic(*this, position, "position", false);
+    checked::set_kinematic(*this, &GameController::position, false);
     OnStartLevel();
 }
 
@@ -574,23 +578,27 @@ void GameController::FreeLevelUp() {
 // -- Popup set --------------------------------------------------------------------------------------
 
 void GameController::popupsArrayCalling() {
-    SceneObject* p = popups.get();
+    SceneObject* p = checked::object(*this, &GameController::popups);
     for (size_t k = 0; k < popupsArray.size(); ++k) {
         Transform* child = p ? p->transform().child(static_cast<int>(k)) : nullptr;
         popupsArray[k] = child ? ObjectRef(&child->object()) : ObjectRef();
+        if (p && !child) {
+            checked::report_missing(*this, "child " + std::to_string(k) + " of " +
+                                               checked::field(*this, &GameController::popups).text());
+        }
     }
 }
 
 void GameController::offPopup() {
     for (size_t k = 0; k < popupsArray.size(); ++k) {
-        checked::set_active(*this, popupsArray, static_cast<int>(k), "popupsArray", false);
+        checked::set_active(*this, &GameController::popupsArray, static_cast<int>(k), false);
     }
-    checked::set_active(*this, popups, "popups", false);
+    checked::set_active(*this, &GameController::popups, false);
 }
 
 void GameController::onPopup(int popupNumber) {
-    checked::set_active(*this, popups, "popups", true);
-    checked::set_active(*this, popupsArray, popupNumber, "popupsArray", true);
+    checked::set_active(*this, &GameController::popups, true);
+    checked::set_active(*this, &GameController::popupsArray, popupNumber, true);
 }
 
 std::vector<int> GameController::active_popup_indices() const {
@@ -635,14 +643,14 @@ void GameController::onSpecificSound(AudioSource* a) {
 void GameController::buttonclick() {
     SoundsManager* sm = sound_manager();
     if (!sm || !sound_on()) return;
-    onSpecificSound(checked::ref(*this, sm->N_P_ButtonSound, "SoundsManager.N_P_ButtonSound"));
+    onSpecificSound(checked::ref(*this, *sm, &SoundsManager::N_P_ButtonSound));
     sm->Play_Sound(SoundsLocation::ButtonSound);
 }
 
 // -- Pause and resume -------------------------------------------------------------------------------
 
-const ObjectRef& GameController::active_vehicle() const {
-    return GameManager::Instance().cars != 0 ? truck : position;
+ObjectRef GameController::*GameController::active_vehicle() {
+    return GameManager::Instance().cars != 0 ? &GameController::truck : &GameController::position;
 }
 
 void GameController::hide_controls_for_pause() {
@@ -651,26 +659,26 @@ void GameController::hide_controls_for_pause() {
     switch (gm.i) {
     case 1:
         if (level > 12) {
-            checked::set_active(*this, toopbtn, "toopbtn", false);
+            checked::set_active(*this, &GameController::toopbtn, false);
         } else {
-            checked::set_active(*this, shipbtn, "shipbtn", false);
-            checked::set_active(*this, toopbtn, "toopbtn", false);
-            checked::set_active(*this, playerbar, "playerbar", false);
+            checked::set_active(*this, &GameController::shipbtn, false);
+            checked::set_active(*this, &GameController::toopbtn, false);
+            checked::set_active(*this, &GameController::playerbar, false);
         }
         for (int k = 0; k < 4; ++k)
-            checked::set_scale(*this, controls, k, "controls", kZero);
+            checked::set_scale(*this, &GameController::controls, k, kZero);
         break;
     case 2:
-        checked::set_active(*this, shipbtn, "shipbtn", false);
+        checked::set_active(*this, &GameController::shipbtn, false);
         if (level <= 12) {
-            checked::set_active(*this, toopbtn, "toopbtn", false);
-            checked::set_active(*this, playerbar, "playerbar", false);
+            checked::set_active(*this, &GameController::toopbtn, false);
+            checked::set_active(*this, &GameController::playerbar, false);
         }
-        checked::set_active(*this, topocontrol, "topocontrol", false);
+        checked::set_active(*this, &GameController::topocontrol, false);
         break;
     case 3:
         for (int k : {0, 1, 4, 2, 3})
-            checked::set_scale(*this, controls, k, "controls", kZero);
+            checked::set_scale(*this, &GameController::controls, k, kZero);
         break;
     default: break;
     }
@@ -679,8 +687,8 @@ void GameController::hide_controls_for_pause() {
 void GameController::PauseBtnUp() {
     GameManager& gm = GameManager::Instance();
     // 1
-    checked::set_kinematic(*this, PlayerShip, "PlayerShip", true);
-    checked::set_kinematic(*this, PlayerBoat, "PlayerBoat", true);
+    checked::set_kinematic(*this, &GameController::PlayerShip, true);
+    checked::set_kinematic(*this, &GameController::PlayerBoat, true);
     // 2
     buttonclick();
     offSounds();
@@ -693,12 +701,12 @@ void GameController::PauseBtnUp() {
     }
     // 4
     if (!gm.gameover && !gm.timeover) {
-        checked::set_active(*this, cam1, "cam1", false);
-        checked::set_slider(*this, checked::entry(*this, controls, 3, "controls"), shipconrols::kNeutral);
-        checked::set_kinematic(*this, active_vehicle(), gm.cars != 0 ? "truck" : "position", true);
+        checked::set_active(*this, &GameController::cam1, false);
+        checked::set_slider(*this, checked::entry(*this, &GameController::controls, 3), shipconrols::kNeutral);
+        checked::set_kinematic(*this, active_vehicle(), true);
         gm.pause = true;
-        checked::set_scale(*this, ta, "ta", kZero);
-        checked::set_active(*this, map, "map", false);
+        checked::set_scale(*this, &GameController::ta, kZero);
+        checked::set_active(*this, &GameController::map, false);
         hide_controls_for_pause();
         gm.b_IsDialogOpened = true;
         checked::set_hud(*this, false, false);
@@ -714,8 +722,8 @@ void GameController::ResumeBtnUp() {
     GameManager& gm = GameManager::Instance();
     int level = gm.i_CurrentLevel;
     // 1
-    checked::set_kinematic(*this, PlayerShip, "PlayerShip", false);
-    checked::set_kinematic(*this, PlayerBoat, "PlayerBoat", false);
+    checked::set_kinematic(*this, &GameController::PlayerShip, false);
+    checked::set_kinematic(*this, &GameController::PlayerBoat, false);
     // 2
     if (AdsFacade* ads = ads_facade()) ads->HideBanner();
     // 3
@@ -723,19 +731,19 @@ void GameController::ResumeBtnUp() {
     onSounds();
     clock().set_time_scale(1.0f);
     gm.pause = false;
-    checked::set_active(*this, map, "map", true);
+    checked::set_active(*this, &GameController::map, true);
     // 4
-    checked::set_kinematic(*this, active_vehicle(), gm.cars != 0 ? "truck" : "position", false);
+    checked::set_kinematic(*this, active_vehicle(), false);
     // 5
     bool duel = level == 7 || level == 10;
     if (gm.i == 1) {
-        if (gm.cars == 0) checked::set_active(*this, cam1, "cam1", true);
+        if (gm.cars == 0) checked::set_active(*this, &GameController::cam1, true);
         if (level == 1) {
-            checked::set_active(*this, shipbtn, "shipbtn", false);
-            checked::set_active(*this, toopbtn, "toopbtn", false);
+            checked::set_active(*this, &GameController::shipbtn, false);
+            checked::set_active(*this, &GameController::toopbtn, false);
         }
         if (level == 2 || duel) {
-            checked::set_active(*this, toopbtn, "toopbtn", true);
+            checked::set_active(*this, &GameController::toopbtn, true);
             // The level-2 mover exists only once the hand-over vessel sails: no cannon for it
             if (level == 2) {
                 bool boas_exists = false;
@@ -744,30 +752,30 @@ void GameController::ResumeBtnUp() {
                         if (!c->destroyed() && c->type_name() == "boas") boas_exists = true;
                     }
                 });
-                if (boas_exists) checked::set_active(*this, toopbtn, "toopbtn", false);
+                if (boas_exists) checked::set_active(*this, &GameController::toopbtn, false);
             }
-            if (duel) checked::set_active(*this, playerbar, "playerbar", true);
+            if (duel) checked::set_active(*this, &GameController::playerbar, true);
         }
-        checked::set_scale(*this, controls, 0, "controls", kOne);
-        checked::set_scale(*this, controls, 1, "controls", kOne);
-        checked::set_scale(*this, controls, 2, "controls", kTwo);
-        checked::set_scale(*this, controls, 3, "controls", kTwo);
+        checked::set_scale(*this, &GameController::controls, 0, kOne);
+        checked::set_scale(*this, &GameController::controls, 1, kOne);
+        checked::set_scale(*this, &GameController::controls, 2, kTwo);
+        checked::set_scale(*this, &GameController::controls, 3, kTwo);
     } else if (gm.i == 2) {
         if (level == 1) {
-            checked::set_active(*this, shipbtn, "shipbtn", false);
-            checked::set_active(*this, toopbtn, "toopbtn", false);
+            checked::set_active(*this, &GameController::shipbtn, false);
+            checked::set_active(*this, &GameController::toopbtn, false);
         }
         if (level == 2 || duel) {
-            checked::set_active(*this, shipbtn, "shipbtn", true);
-            checked::set_active(*this, topocontrol, "topocontrol", true);
-            if (duel) checked::set_active(*this, playerbar, "playerbar", true);
+            checked::set_active(*this, &GameController::shipbtn, true);
+            checked::set_active(*this, &GameController::topocontrol, true);
+            if (duel) checked::set_active(*this, &GameController::playerbar, true);
         }
     } else if (gm.i == 3) {
-        checked::set_scale(*this, controls, 0, "controls", kPointEight);
-        checked::set_scale(*this, controls, 1, "controls", kZero);
-        checked::set_scale(*this, controls, 2, "controls", kOne);
-        checked::set_scale(*this, controls, 3, "controls", kOne);
-        checked::set_scale(*this, controls, 4, "controls", kPointEight);
+        checked::set_scale(*this, &GameController::controls, 0, kPointEight);
+        checked::set_scale(*this, &GameController::controls, 1, kZero);
+        checked::set_scale(*this, &GameController::controls, 2, kOne);
+        checked::set_scale(*this, &GameController::controls, 3, kOne);
+        checked::set_scale(*this, &GameController::controls, 4, kPointEight);
     }
     // 6: renderers only, as the pause left the button enabled
     checked::set_hud(*this, true, false);
@@ -797,7 +805,7 @@ void GameController::times11() {
 }
 
 void GameController::resetcar() {
-    SceneObject* p = checked::object(*this, position, "position");
+    SceneObject* p = checked::object(*this, &GameController::position);
     if (!p) return;
     Transform& t = p->transform();
     t.set_rotation(quat_identity());
@@ -806,23 +814,22 @@ void GameController::resetcar() {
 }
 
 void GameController::camercc() {
-    GameManager& gm = GameManager::Instance();
-    checked::set_active(*this, gm.go_Level4, "go_Level4", true);
-    if (SceneObject* p = checked::object(*this, position, "position")) {
+    checked::set_active(*this, &GameManager::go_Level4, true);
+    if (SceneObject* p = checked::object(*this, &GameController::position)) {
         p->transform().set_local_position(Vec3(325.1f, -61.8f, 936.3f));
     }
     checked::set_kinematic_by_name(*this, "HelicopterOH58(Clone)", false);
 }
 
 void GameController::indicat() {
-    checked::set_active(*this, indicate, "indicate", false);
+    checked::set_active(*this, &GameController::indicate, false);
 }
 
 // -- Outcomes ---------------------------------------------------------------------------------------
 
 GameController* GameController::director() {
     SceneObject* gp = checked::find(*this, "GamePlay");
-    return checked::component<GameController>(*this, gp, "GameController");
+    return checked::component<GameController>(*this, gp);
 }
 
 void GameController::hide_controls_for_outcome() {
@@ -830,22 +837,22 @@ void GameController::hide_controls_for_outcome() {
     int level = gm.i_CurrentLevel;
     switch (gm.i) {
     case 1:
-        if (level == 1) checked::set_active(*this, shipbtn, "shipbtn", false);
-        checked::set_active(*this, toopbtn, "toopbtn", false);
+        if (level == 1) checked::set_active(*this, &GameController::shipbtn, false);
+        checked::set_active(*this, &GameController::toopbtn, false);
         for (int k = 0; k < 4; ++k)
-            checked::set_scale(*this, controls, k, "controls", kZero);
+            checked::set_scale(*this, &GameController::controls, k, kZero);
         break;
     case 2:
-        checked::set_active(*this, shipbtn, "shipbtn", false);
+        checked::set_active(*this, &GameController::shipbtn, false);
         if (level == 1) {
-            checked::set_active(*this, toopbtn, "toopbtn", false);
+            checked::set_active(*this, &GameController::toopbtn, false);
         } else {
-            checked::set_active(*this, topocontrol, "topocontrol", false);
+            checked::set_active(*this, &GameController::topocontrol, false);
         }
         break;
     case 3:
         for (int k : {0, 1, 4, 2, 3})
-            checked::set_scale(*this, controls, k, "controls", kZero);
+            checked::set_scale(*this, &GameController::controls, k, kZero);
         break;
     default: break;
     }
@@ -888,19 +895,19 @@ void GameController::ShowLevelCompleteDialog() {
     // 1
     clock().set_time_scale(0.0f);
     offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, sm->LevelComplete_DS, "SoundsManager.LevelComplete_DS"));
+    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelComplete_DS));
     // 2
     if (!win && !gm.b_IsGameOver) {
-        checked::set_active(*this, cam1, "cam1", false);
+        checked::set_active(*this, &GameController::cam1, false);
         hide_controls_for_outcome();
         int camera = 0;
         if (level >= 1 && level <= 5) camera = level;
         if (level >= 6 && level <= 9) camera = 7;
         if (camera > 0) {
-            checked::set_active(*this, *gm.level_camera(camera), "go_Level" + std::to_string(camera) + "Camera", false);
+            checked::set_active(*this, GameManager::level_camera(camera), false);
         }
-        if (level == 9) checked::set_active(*this, gm.go_MainCamera, "go_MainCamera", true);
-        checked::set_active(*this, gm.go_OverlayCamera, "go_OverlayCamera", true);
+        if (level == 9) checked::set_active(*this, &GameManager::go_MainCamera, true);
+        checked::set_active(*this, &GameManager::go_OverlayCamera, true);
         if (level == 12) {
             if (sm) {
                 sm->Play_Sound(SoundsLocation::LevelComplete);
@@ -939,14 +946,14 @@ void GameController::ShowTimeOver() {
     // 1
     clock().set_time_scale(0.0f);
     offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, sm->LevelFail_DS, "SoundsManager.LevelFail_DS"));
+    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelFail_DS));
     // 2
-    checked::set_active(*this, cam1, "cam1", false);
-    checked::set_kinematic(*this, position, "position", true);
-    checked::set_kinematic(*this, truck, "truck", true);
-    checked::set_scale(*this, ta, "ta", kZero);
-    checked::set_active(*this, map, "map", false);
-    checked::set_active(*this, playerbar, "playerbar", false);
+    checked::set_active(*this, &GameController::cam1, false);
+    checked::set_kinematic(*this, &GameController::position, true);
+    checked::set_kinematic(*this, &GameController::truck, true);
+    checked::set_scale(*this, &GameController::ta, kZero);
+    checked::set_active(*this, &GameController::map, false);
+    checked::set_active(*this, &GameController::playerbar, false);
     // 3
     hide_controls_for_outcome();
     checked::set_hud(*this, false);
@@ -972,15 +979,15 @@ void GameController::ShowGameOverDialog() {
     // 1
     clock().set_time_scale(0.0f);
     offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, sm->LevelFail_DS, "SoundsManager.LevelFail_DS"));
+    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelFail_DS));
     // 2
-    checked::set_active(*this, map, "map", false);
-    checked::set_active(*this, indicate, "indicate", false);
-    checked::set_active(*this, cam1, "cam1", false);
-    checked::set_scale(*this, ta, "ta", kZero);
-    checked::set_kinematic(*this, position, "position", true);
-    checked::set_kinematic(*this, truck, "truck", true);
-    checked::set_active(*this, playerbar, "playerbar", false);
+    checked::set_active(*this, &GameController::map, false);
+    checked::set_active(*this, &GameController::indicate, false);
+    checked::set_active(*this, &GameController::cam1, false);
+    checked::set_scale(*this, &GameController::ta, kZero);
+    checked::set_kinematic(*this, &GameController::position, true);
+    checked::set_kinematic(*this, &GameController::truck, true);
+    checked::set_active(*this, &GameController::playerbar, false);
     // 3
     hide_controls_for_outcome();
     checked::set_hud(*this, false);
@@ -1000,13 +1007,13 @@ void GameController::ShowLevelOverDialog() {
     SoundsManager* sm = sound_manager();
     clock().set_time_scale(0.0f);
     offSounds();
-    if (sm) onSpecificSound(checked::ref(*this, sm->LevelFail_DS, "SoundsManager.LevelFail_DS"));
-    checked::set_active(*this, map, "map", false);
-    checked::set_active(*this, cam1, "cam1", false);
-    checked::set_scale(*this, ta, "ta", kZero);
-    checked::set_kinematic(*this, position, "position", true);
-    checked::set_kinematic(*this, truck, "truck", true);
-    checked::set_active(*this, playerbar, "playerbar", false);
+    if (sm) onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelFail_DS));
+    checked::set_active(*this, &GameController::map, false);
+    checked::set_active(*this, &GameController::cam1, false);
+    checked::set_scale(*this, &GameController::ta, kZero);
+    checked::set_kinematic(*this, &GameController::position, true);
+    checked::set_kinematic(*this, &GameController::truck, true);
+    checked::set_active(*this, &GameController::playerbar, false);
     hide_controls_for_outcome();
     log::debug("1");
     checked::set_hud(*this, false);
@@ -1132,10 +1139,10 @@ void GameController::ShowNewLevelInstructions() {
     GameManager& gm = GameManager::Instance();
     int level = gm.i_CurrentLevel;
     if (level >= 1 && level <= 9) {
-        checked::set_active(*this, *gm.level_root(level), "go_Level" + std::to_string(level), false);
-        checked::set_active(*this, *gm.level_root(level + 1), "go_Level" + std::to_string(level + 1), true);
+        checked::set_active(*this, GameManager::level_root(level), false);
+        checked::set_active(*this, GameManager::level_root(level + 1), true);
     } else if (level == 10) {
-        checked::set_active(*this, gm.go_Level10, "go_Level10", false);
+        checked::set_active(*this, &GameManager::go_Level10, false);
     }
     gm.i_CurrentLevel = level + 1;
 }
@@ -1151,11 +1158,11 @@ void GameController::on_destroy() {
 // -- Kit helpers ------------------------------------------------------------------------------------
 
 void GameController::set_follow_camera(SceneObject* target, float distance, float height) {
-    checked::set_follow_camera(*this, checked::object(*this, cam, "cam"), target, distance, height);
+    checked::set_follow_camera(*this, checked::object(*this, &GameController::cam), target, distance, height);
 }
 
 void GameController::set_minimap_target(SceneObject* target) {
-    checked::set_minimap_target(*this, checked::object(*this, map, "map"), target);
+    checked::set_minimap_target(*this, checked::object(*this, &GameController::map), target);
 }
 
 } // namespace th

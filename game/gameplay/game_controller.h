@@ -129,8 +129,8 @@ private:
     void arrange_level(int level);
     void hide_controls_for_outcome();
     void hide_controls_for_pause();
-    // The active vehicle: `truck` when GameManager.cars is not 0, else `position`
-    const ObjectRef& active_vehicle() const;
+    // The field of the active vehicle: `truck` when GameManager.cars is not 0, else `position`
+    static ObjectRef GameController::*active_vehicle();
     // The director of "GamePlay" (normally this one); null with a debug line when there is none
     GameController* director();
     void set_follow_camera(SceneObject* target, float distance, float height);

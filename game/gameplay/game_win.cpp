@@ -10,7 +10,10 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/ui_graphic.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 #include "game/state/time_bonus.h"
 #include "game/vehicles/controlshide.h"
@@ -135,7 +138,7 @@ void GameWin::run_row(int row, SceneObject& volume) {
     case 3:
         freeze();
         hide();
-        checked::set_active(*this, stops, 2, "stops", false);
+        checked::set_active(*this, &GameWin::stops, 2, false);
         gm.gamewin = true;
         wait();
         TimeBonus::grant(3.0f);
@@ -158,8 +161,8 @@ void GameWin::run_row(int row, SceneObject& volume) {
     case 12: {
         freeze();
         int icon = row == 6 ? 1 : row == 9 ? 5 : 7;
-        checked::remove_map_icon(*this, checked::entry(*this, chart, 0, "chart"));
-        checked::remove_map_icon(*this, checked::entry(*this, chart, icon, "chart"));
+        checked::remove_map_icon(*this, checked::entry(*this, &GameWin::chart, 0));
+        checked::remove_map_icon(*this, checked::entry(*this, &GameWin::chart, icon));
         hide();
         fade_sequence();
         break;
@@ -188,9 +191,9 @@ void GameWin::run_row(int row, SceneObject& volume) {
         break;
     case 16:
         freeze_truck();
-        checked::set_active(*this, gm.go_Level7, "go_Level7", false);
+        checked::set_active(*this, &GameManager::go_Level7, false);
         for (int k = 0; k < 4; ++k)
-            checked::set_scale(*this, controls, k, "controls", kZero);
+            checked::set_scale(*this, &GameWin::controls, k, kZero);
         if (SceneObject* pause = checked::find(*this, "PauseBtn")) {
             checked::set_renderer(*this, pause, false);
             checked::set_button(*this, pause, false);
@@ -218,19 +221,19 @@ void GameWin::finish_point(SceneObject& volume) {
     hide();
     checked::set_behaviour_enabled(*this, &volume, "rings_collect", false);
     int indicate = GameManager::Instance().indicate;
-    if (indicate == 1) checked::set_active(*this, camers, 0, "camers", true);
-    if (indicate == 2) checked::set_active(*this, camers, 1, "camers", true);
+    if (indicate == 1) checked::set_active(*this, &GameWin::camers, 0, true);
+    if (indicate == 2) checked::set_active(*this, &GameWin::camers, 1, true);
 }
 
 void GameWin::finish_line() {
     hide();
-    if (SceneObject* fanfare = checked::entry(*this, stops, 0, "stops")) {
+    if (SceneObject* fanfare = checked::entry(*this, &GameWin::stops, 0)) {
         fanfare->set_active(true);
         checked::play_audio(*this, fanfare);
     }
     GameManager::Instance().gamewin = true;
-    checked::set_camera_configuration(*this, checked::object(*this, man, "man"), true);
-    if (SceneObject* c = checked::object(*this, carcamer, "carcamer")) {
+    checked::set_camera_configuration(*this, checked::object(*this, &GameWin::man), true);
+    if (SceneObject* c = checked::object(*this, &GameWin::carcamer)) {
         Vec3 p = c->transform().local_position();
         c->transform().set_local_position(Vec3(p.x, p.y + 3.0f, p.z));
         checked::set_follow_camera(*this, c, nullptr, -1.0f, 5.0f);
@@ -242,21 +245,21 @@ void GameWin::finish_line() {
 
 void GameWin::hide() {
     for (int k = 0; k < 4; ++k)
-        checked::set_scale(*this, controls, k, "controls", kZero);
-    checked::set_active(*this, camers, 1, "camers", false);
-    checked::stop_audio(*this, checked::object(*this, timer, "timer"));
-    checked::set_active(*this, map, "map", false);
+        checked::set_scale(*this, &GameWin::controls, k, kZero);
+    checked::set_active(*this, &GameWin::camers, 1, false);
+    checked::stop_audio(*this, checked::object(*this, &GameWin::timer));
+    checked::set_active(*this, &GameWin::map, false);
     checked::set_hud(*this, false);
 }
 
 void GameWin::unhide1() {
-    if (GameManager::Instance().cars == 0) checked::set_active(*this, camers, 1, "camers", true);
-    checked::set_scale(*this, controls, 0, "controls", kOne);
-    checked::set_scale(*this, controls, 1, "controls", kOne);
-    checked::set_scale(*this, controls, 2, "controls", kTwo);
-    checked::set_scale(*this, controls, 3, "controls", kTwo);
-    checked::play_audio(*this, checked::object(*this, timer, "timer"));
-    checked::set_active(*this, map, "map", true);
+    if (GameManager::Instance().cars == 0) checked::set_active(*this, &GameWin::camers, 1, true);
+    checked::set_scale(*this, &GameWin::controls, 0, kOne);
+    checked::set_scale(*this, &GameWin::controls, 1, kOne);
+    checked::set_scale(*this, &GameWin::controls, 2, kTwo);
+    checked::set_scale(*this, &GameWin::controls, 3, kTwo);
+    checked::play_audio(*this, checked::object(*this, &GameWin::timer));
+    checked::set_active(*this, &GameWin::map, true);
     checked::set_hud(*this, true);
 }
 
@@ -264,15 +267,15 @@ void GameWin::hide1() {
     GameManager& gm = GameManager::Instance();
     gm.i = 2;
     for (int k = 0; k < 4; ++k)
-        checked::set_scale(*this, controls, k, "controls", kZero);
+        checked::set_scale(*this, &GameWin::controls, k, kZero);
     switch (gm.count) {
     case 1: checked::place(*this, &object(), Vec3(250.0f, 0.513f, 321.57f), 90.0f); break;
     case 2: checked::place(*this, &object(), Vec3(237.24f, 2.42f, 209.12f), 180.0f); break;
     case 3: checked::place(*this, &object(), Vec3(250.0f, 0.513f, 323.25f), 90.0f); break;
     default: break;
     }
-    checked::set_active(*this, map, "map", false);
-    checked::set_active(*this, liftcontrol, "liftcontrol", true);
+    checked::set_active(*this, &GameWin::map, false);
+    checked::set_active(*this, &GameWin::liftcontrol, true);
 }
 
 void GameWin::wait() {
@@ -303,13 +306,13 @@ void GameWin::fade_sequence() {
 }
 
 void GameWin::set_alpha(float alpha) {
-    SceneObject* o = checked::object(*this, fadeImg, "fadeImg");
-    if (auto* g = checked::component<UiGraphic>(*this, o, "image")) g->color.a = alpha;
+    SceneObject* o = checked::object(*this, &GameWin::fadeImg);
+    checked::set_image_alpha(*this, o, alpha);
 }
 
 Routine GameWin::fadeOut() {
     checked::set_listener_paused(true);
-    checked::set_active(*this, fadeImg, "fadeImg", true);
+    checked::set_active(*this, &GameWin::fadeImg, true);
     co_await wait_seconds(0.15f);
     tranparancy += 0.1f;
     set_alpha(tranparancy);
@@ -338,7 +341,7 @@ Routine GameWin::fadeIn() {
         tranparancy1 = 1.0f;
     }
     bright_screen();
-    checked::set_active(*this, fadeImg, "fadeImg", false);
+    checked::set_active(*this, &GameWin::fadeImg, false);
     animation();
 }
 
@@ -347,19 +350,19 @@ void GameWin::move_away() {
 }
 
 void GameWin::set_throttle_neutral() {
-    checked::set_slider(*this, checked::entry(*this, controls, 3, "controls"), 0.35f);
+    checked::set_slider(*this, checked::entry(*this, &GameWin::controls, 3), 0.35f);
 }
 
 void GameWin::take_over(const Vec3& at, float yaw) {
-    SceneObject* vehicle = checked::entry(*this, stops, 9, "stops");
-    checked::set_follow_camera(*this, checked::entry(*this, camers, 0, "camers"), vehicle);
+    SceneObject* vehicle = checked::entry(*this, &GameWin::stops, 9);
+    checked::set_follow_camera(*this, checked::entry(*this, &GameWin::camers, 0), vehicle);
     checked::place(*this, vehicle, at, yaw);
 }
 
 void GameWin::dark_screen() {
     GameManager& gm = GameManager::Instance();
-    auto hide_stop = [this](int k) { checked::set_active(*this, stops, k, "stops", false); };
-    auto show_stop = [this](int k) { checked::set_active(*this, stops, k, "stops", true); };
+    auto hide_stop = [this](int k) { checked::set_active(*this, &GameWin::stops, k, false); };
+    auto show_stop = [this](int k) { checked::set_active(*this, &GameWin::stops, k, true); };
     switch (gm.i_CurrentLevel) {
     case 2: hide_stop(0); break;
     case 5: hide_stop(3); break;
@@ -403,18 +406,18 @@ void GameWin::bright_screen() {
     switch (GameManager::Instance().i_CurrentLevel) {
     case 5:
         move_away();
-        checked::set_active(*this, stops, 5, "stops", true);
+        checked::set_active(*this, &GameWin::stops, 5, true);
         break;
     case 6:
-        checked::set_active(*this, stops, 6, "stops", false);
-        checked::set_active(*this, stops, 7, "stops", false);
+        checked::set_active(*this, &GameWin::stops, 6, false);
+        checked::set_active(*this, &GameWin::stops, 7, false);
         move_away();
-        checked::set_active(*this, stops, 9, "stops", true);
+        checked::set_active(*this, &GameWin::stops, 9, true);
         take_over(Vec3(176.2f, 5.67f, 638.8f), 0.0f);
-        checked::set_active(*this, stops, 8, "stops", false);
+        checked::set_active(*this, &GameWin::stops, 8, false);
         break;
     case 9:
-    case 12: checked::set_active(*this, stops, 8, "stops", false); break;
+    case 12: checked::set_active(*this, &GameWin::stops, 8, false); break;
     default: break;
     }
 }
@@ -424,33 +427,33 @@ void GameWin::animation() {
     checked::set_listener_paused(false);
     int level = GameManager::Instance().i_CurrentLevel;
     auto hand_over = [this](int chart_icon) {
-        checked::set_minimap_target(*this, checked::object(*this, map, "map"),
-                                    checked::entry(*this, stops, 9, "stops"));
+        checked::set_minimap_target(*this, checked::object(*this, &GameWin::map),
+                                    checked::entry(*this, &GameWin::stops, 9));
         unhide1();
-        checked::set_active(*this, chart, 2, "chart", true);
-        checked::set_active(*this, chart, chart_icon, "chart", true);
+        checked::set_active(*this, &GameWin::chart, 2, true);
+        checked::set_active(*this, &GameWin::chart, chart_icon, true);
     };
     switch (level) {
     case 2:
     case 8:
     case 11:
-        checked::set_active(*this, stops, 1, "stops", true);
+        checked::set_active(*this, &GameWin::stops, 1, true);
         move_away();
         scheduler().invoke(*this, "wait", 1.5f);
         break;
     case 5:
-        checked::set_active(*this, stops, 4, "stops", true);
+        checked::set_active(*this, &GameWin::stops, 4, true);
         scheduler().invoke(*this, "wait", 5.0f);
         break;
     case 6: hand_over(3); break;
     case 9: hand_over(4); break;
     case 12:
         hand_over(3);
-        checked::set_active(*this, stops, 16, "stops", true);
-        checked::set_active(*this, chart, 2, "chart", true);
-        checked::set_active(*this, chart, 6, "chart", true);
-        if (SceneObject* vessel = checked::entry(*this, stops, 9, "stops")) {
-            if (auto* gw = checked::component<GameWin>(*this, vessel, "GameWin")) gw->set_enabled(true);
+        checked::set_active(*this, &GameWin::stops, 16, true);
+        checked::set_active(*this, &GameWin::chart, 2, true);
+        checked::set_active(*this, &GameWin::chart, 6, true);
+        if (SceneObject* vessel = checked::entry(*this, &GameWin::stops, 9)) {
+            if (auto* gw = checked::component<GameWin>(*this, vessel)) gw->set_enabled(true);
         }
         break;
     default: break;

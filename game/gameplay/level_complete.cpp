@@ -11,7 +11,7 @@
 
 #include "game/gameplay/enemy_ship_health.h"
 #include "game/gameplay/game_controller.h"
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 #include "game/state/time_bonus.h"
 #include "game/vehicles/controlshide.h"
@@ -43,7 +43,7 @@ void LevelComplete::destroy_self() {
 
 void LevelComplete::hide_and_fire() {
     SceneObject* gp = checked::find(*this, "GamePlay");
-    controlshide* ch = checked::component<controlshide>(*this, gp, "controlshide");
+    controlshide* ch = checked::component<controlshide>(*this, gp);
     if (!ch) return;
     if (GameManager::Instance().i == 1) {
         ch->shipcontrols();
@@ -55,8 +55,8 @@ void LevelComplete::hide_and_fire() {
 
 void LevelComplete::sink(SceneObject& ship, const Vec3& point, float force) {
     if (Rigidbody* b = checked::body(*this, &ship)) b->add_force_at_position(Vec3(0.0f, force, 0.0f), point);
-    if (auto* box = checked::component<BoxCollider>(*this, &ship, "BoxCollider")) box->set_enabled(false);
-    if (SceneObject* tpl = checked::object(*this, Explosion, "Explosion")) {
+    if (auto* box = checked::component<BoxCollider>(*this, &ship)) box->set_enabled(false);
+    if (SceneObject* tpl = checked::object(*this, &LevelComplete::Explosion)) {
         world().instantiate(*tpl, point, quat_identity());
     }
     checked::set_behaviour_enabled(*this, &ship, "AiDriver", false);
@@ -74,9 +74,11 @@ void LevelComplete::on_collision_enter(const Collision& collision) {
 
     // 1: the sea surface never stops a cannonball
     GameController* director = GameController::instance;
-    if (director && director->water) {
-        auto* sea = director->water->get_component<Collider>();
-        auto* own = object().get_component<Collider>();
+    if (!director) {
+        checked::report_missing(*this, "GameController.instance");
+    } else if (SceneObject* water = checked::object(*this, *director, &GameController::water)) {
+        auto* sea = checked::component<Collider>(*this, water);
+        auto* own = checked::component<Collider>(*this, &object());
         if (sea && own && Engine::current()) physics().ignore_collision(*own, *sea);
     }
 
@@ -86,7 +88,7 @@ void LevelComplete::on_collision_enter(const Collision& collision) {
         destroy_self();
         shipDistroy = true;
         if (prefs().get_int("Sound", 0) == 1 && director) {
-            if (AudioSource* s = checked::ref(*this, director->enemyShipDistroySound, "enemyShipDistroySound")) {
+            if (AudioSource* s = checked::ref(*this, *director, &GameController::enemyShipDistroySound)) {
                 s->play();
             }
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/registry.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
@@ -10,7 +11,7 @@
 #include "engine/tween/tween_service.h"
 #include "engine/ui/text.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 #include "game/state/time_bonus.h"
 #include "game/vehicles/controlshide.h"
@@ -43,8 +44,33 @@ void TimeHandler::awake() {
     check = false;
 }
 
+TextMesh* TimeHandler::text() {
+    TextMesh* t = timer.get();
+    if (!t) once_.report(*this, checked::field(*this, &TimeHandler::timer));
+    return t;
+}
+
+SceneObject* TimeHandler::text_object() {
+    TextMesh* t = text();
+    return t ? &t->object() : nullptr;
+}
+
+SceneObject* TimeHandler::frame() {
+    SceneObject* f = time.get();
+    if (!f) once_.report(*this, checked::field(*this, &TimeHandler::time));
+    return f;
+}
+
+AudioSource* TimeHandler::tick() {
+    SceneObject* o = text_object();
+    if (!o) return nullptr;
+    auto* s = o->get_component<AudioSource>();
+    if (!s) once_.report(*this, checked::type_label(typeid(AudioSource)) + " on '" + o->name() + "'");
+    return s;
+}
+
 void TimeHandler::set_colour(const Color& c) {
-    if (TextMesh* t = timer.get()) t->color = c;
+    if (TextMesh* t = text()) t->color = c;
 }
 
 void TimeHandler::update() {
@@ -56,41 +82,39 @@ void TimeHandler::update() {
     bool cut_scene = false;
     if (controlshide* ch = controlshide::instance.get()) {
         cut_scene = ch->cutScene;
-    } else if (!warned_no_cut_scene_flag_) {
-        warned_no_cut_scene_flag_ = true;
-        checked::report_missing(*this, "controlshide.instance (cut-scene flag)");
+    } else {
+        once_.report(*this, "controlshide.instance (cut-scene flag)");
     }
-    SceneObject* text_object = timer ? &timer->object() : nullptr;
     if (!cut_scene) {
         gm.timer -= clock().delta_time();
         gm.f_Munites = std::floor(gm.timer / 60.0f);
         gm.f_Seconds = std::floor(std::fmod(gm.timer, 60.0f));
         if (gm.f_Munites < 0.0f && gm.f_Seconds < 0.0f) {
             log::debug("Time is up");
-            if (text_object) checked::set_behaviour_enabled(*this, text_object, "Blinktext", false);
+            checked::set_behaviour_enabled(*this, text_object(), "Blinktext", false);
             gm.b_IsGameOver = true;
             gm.gameover = true;
             gm.b_IsTimeEnable = false;
         }
-        SceneObject* frame = time.get();
+        SceneObject* pulse = frame();
         if (gm.timer >= 15.0f) {
             gm.blink = false;
-            if (frame) {
-                tweens().pause(*frame);
-                frame->transform().set_local_scale(Vec3(3.0f, 3.0f, 3.0f));
+            if (pulse) {
+                tweens().pause(*pulse);
+                pulse->transform().set_local_scale(Vec3(3.0f, 3.0f, 3.0f));
             }
-            checked::stop_audio(*this, text_object);
+            if (AudioSource* s = tick()) s->stop();
             check = false;
             set_colour(kWhite);
         } else if (!check) {
-            if (frame) {
-                tweens().resume(*frame);
+            if (pulse) {
+                tweens().resume(*pulse);
                 TweenRequest r;
                 r.to(Vec3(2.8f, 2.8f, 2.8f));
                 r.duration = 1.0f;
                 r.ease = Ease::OutElastic;
                 r.loop = Loop::PingPong;
-                tweens().scale(*frame, r);
+                tweens().scale(*pulse, r);
             }
             gm.blink = true;
             scheduler().start_routine(*this, blinkEffect());
@@ -98,19 +122,19 @@ void TimeHandler::update() {
         }
     }
     // 3
-    if (TextMesh* t = timer.get()) {
-        std::string text = format_time(gm.f_Munites, gm.f_Seconds);
+    if (TextMesh* t = text()) {
+        std::string shown = format_time(gm.f_Munites, gm.f_Seconds);
         if (float bonus = TimeBonus::shown(); bonus > 0.0f) {
-            text += "  +" + std::to_string(static_cast<int>(bonus)) + " s";
+            shown += "  +" + std::to_string(static_cast<int>(bonus)) + " s";
         }
-        t->text = text;
+        t->text = shown;
     }
 }
 
 Routine TimeHandler::blinkEffect() {
     GameManager& gm = GameManager::Instance();
     if (!gm.blink) co_return;
-    checked::play_audio(*this, timer ? &timer->object() : nullptr);
+    if (AudioSource* s = tick()) s->play();
     set_colour(kRed);
     co_await wait_seconds(2.0f);
     set_colour(kWhite);

@@ -7,9 +7,12 @@
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 
+#include "game/state/checked_report.h"
+
 namespace th {
 
 template <class T> class TypeInfo;
+class AudioSource;
 class TextMesh;
 
 class TimeHandler : public Behaviour {
@@ -29,9 +32,15 @@ public:
     static void describe(TypeInfo<TimeHandler>& t);
 
 private:
+    // The countdown text and the object carrying it, the pulsing frame and the tick source; a miss is reported
+    // the first time only, as these are looked up every frame
+    TextMesh* text();
+    SceneObject* text_object();
+    SceneObject* frame();
+    AudioSource* tick();
     void set_colour(const Color& c);
     bool check = false;
-    bool warned_no_cut_scene_flag_ = false;
+    checked::Once once_;
 };
 
 } // namespace th

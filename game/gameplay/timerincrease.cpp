@@ -6,7 +6,8 @@
 #include "engine/physics/collider.h"
 #include "engine/time/scheduler.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_objects.h"
 #include "game/state/time_bonus.h"
 
 namespace th {
@@ -27,7 +28,7 @@ void timerincrease::on_trigger_enter(Collider& other) {
     SceneObject& pickup = other.object();
     if (pickup.tag() != "timer1") return;
     log::debug(pickup.name());
-    checked::play_audio(*this, checked::object(*this, sound, "sound"));
+    checked::play_audio(*this, checked::object(*this, &timerincrease::sound));
     i = pickup.name() == "t1" ? 1 : pickup.name() == "t2" ? 2 : 3;
     pickup.set_active(false);
     static const float bonus[3] = {10.0f, 12.0f, 15.0f};
@@ -37,7 +38,7 @@ void timerincrease::on_trigger_enter(Collider& other) {
 
 void timerincrease::wait() {
     int k = i == 1 ? 0 : i == 2 ? 1 : 2;
-    checked::set_active(*this, timers, k, "timers", true);
+    checked::set_active(*this, &timerincrease::timers, k, true);
 }
 
 } // namespace th

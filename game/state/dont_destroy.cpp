@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/runtime/engine.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 
@@ -28,14 +28,14 @@ void DontDestroy::start() {
         return;
     }
     if (world().active_scene().name() == "MainMenu") {
-        if (AudioSource* s = checked::ref(*this, audioSource, "audioSource")) s->set_clip(MainMenuClip);
+        if (AudioSource* s = checked::component<AudioSource>(*this, &object())) s->set_clip(MainMenuClip);
     }
 }
 
 void DontDestroy::on_scene_loaded(Scene& scene) {
     if (duplicate_ || !started()) return;
-    audioSource = Ref<AudioSource>(object().get_component<AudioSource>());
-    AudioSource* s = checked::ref(*this, audioSource, "audioSource");
+    AudioSource* s = checked::component<AudioSource>(*this, &object());
+    audioSource = Ref<AudioSource>(s);
     if (!s) return;
     int music = prefs().get_int("Music", 0);
     if (music == 1) {

@@ -15,6 +15,47 @@ std::unique_ptr<GameManager>& slot() {
 nlohmann::json name_or_null(const ObjectRef& r) {
     return r ? nlohmann::json(r->name()) : nlohmann::json(nullptr);
 }
+
+struct ObjectField {
+    const char* name;
+    ObjectRef GameManager::*member;
+};
+
+// Every scene-object field, under its own name
+constexpr ObjectField kObjectFields[] = {
+    {"go_SpeedText", &GameManager::go_SpeedText},
+    {"go_Level1", &GameManager::go_Level1},
+    {"go_Level2", &GameManager::go_Level2},
+    {"go_Level3", &GameManager::go_Level3},
+    {"go_Level4", &GameManager::go_Level4},
+    {"go_Level5", &GameManager::go_Level5},
+    {"go_Level6", &GameManager::go_Level6},
+    {"go_Level7", &GameManager::go_Level7},
+    {"go_Level8", &GameManager::go_Level8},
+    {"go_Level9", &GameManager::go_Level9},
+    {"go_Level10", &GameManager::go_Level10},
+    {"go_Level11", &GameManager::go_Level11},
+    {"go_Level12", &GameManager::go_Level12},
+    {"go_Level13", &GameManager::go_Level13},
+    {"go_Level14", &GameManager::go_Level14},
+    {"go_Level15", &GameManager::go_Level15},
+    {"go_Mission", &GameManager::go_Mission},
+    {"go_MissionImage", &GameManager::go_MissionImage},
+    {"go_MainCamera", &GameManager::go_MainCamera},
+    {"go_Timer", &GameManager::go_Timer},
+    {"charCamera", &GameManager::charCamera},
+    {"go_Level1Camera", &GameManager::go_Level1Camera},
+    {"go_Level2Camera", &GameManager::go_Level2Camera},
+    {"go_Level3Camera", &GameManager::go_Level3Camera},
+    {"go_Level4Camera", &GameManager::go_Level4Camera},
+    {"go_Level5Camera", &GameManager::go_Level5Camera},
+    {"go_Level6Camera", &GameManager::go_Level6Camera},
+    {"go_Level7Camera", &GameManager::go_Level7Camera},
+    {"go_Level8Camera", &GameManager::go_Level8Camera},
+    {"go_Level9Camera", &GameManager::go_Level9Camera},
+    {"go_Level10Camera", &GameManager::go_Level10Camera},
+    {"go_OverlayCamera", &GameManager::go_OverlayCamera},
+};
 } // namespace
 
 GameManager& GameManager::Instance() {
@@ -27,25 +68,36 @@ void GameManager::reset_instance_for_tests() {
     slot().reset(new GameManager());
 }
 
-ObjectRef* GameManager::level_root(int n) {
-    ObjectRef* roots[] = {&go_Level1,  &go_Level2,  &go_Level3,  &go_Level4,  &go_Level5,
-                          &go_Level6,  &go_Level7,  &go_Level8,  &go_Level9,  &go_Level10,
-                          &go_Level11, &go_Level12, &go_Level13, &go_Level14, &go_Level15};
+ObjectRef GameManager::*GameManager::level_root(int n) {
+    static constexpr ObjectRef GameManager::*roots[] = {
+        &GameManager::go_Level1,  &GameManager::go_Level2,  &GameManager::go_Level3,  &GameManager::go_Level4,
+        &GameManager::go_Level5,  &GameManager::go_Level6,  &GameManager::go_Level7,  &GameManager::go_Level8,
+        &GameManager::go_Level9,  &GameManager::go_Level10, &GameManager::go_Level11, &GameManager::go_Level12,
+        &GameManager::go_Level13, &GameManager::go_Level14, &GameManager::go_Level15};
     if (n < 1 || n > 15) return nullptr;
     return roots[n - 1];
 }
 
-ObjectRef* GameManager::level_camera(int n) {
-    ObjectRef* cams[] = {&go_Level1Camera, &go_Level2Camera, &go_Level3Camera, &go_Level4Camera, &go_Level5Camera,
-                         &go_Level6Camera, &go_Level7Camera, &go_Level8Camera, &go_Level9Camera, &go_Level10Camera};
+ObjectRef GameManager::*GameManager::level_camera(int n) {
+    static constexpr ObjectRef GameManager::*cams[] = {
+        &GameManager::go_Level1Camera, &GameManager::go_Level2Camera, &GameManager::go_Level3Camera,
+        &GameManager::go_Level4Camera, &GameManager::go_Level5Camera, &GameManager::go_Level6Camera,
+        &GameManager::go_Level7Camera, &GameManager::go_Level8Camera, &GameManager::go_Level9Camera,
+        &GameManager::go_Level10Camera};
     if (n < 1 || n > 10) return nullptr;
     return cams[n - 1];
+}
+
+const char* GameManager::field_name(ObjectRef GameManager::*field) {
+    for (const ObjectField& f : kObjectFields) {
+        if (f.member == field) return f.name;
+    }
+    return nullptr;
 }
 
 nlohmann::json GameManager::to_json() const {
     nlohmann::json j;
 #define TH_GM_FIELD(f) j[#f] = f
-#define TH_GM_OBJECT(f) j[#f] = name_or_null(f)
     TH_GM_FIELD(shoot);
     TH_GM_FIELD(shootcheck);
     TH_GM_FIELD(enemy);
@@ -92,38 +144,6 @@ nlohmann::json GameManager::to_json() const {
     TH_GM_FIELD(timer);
     TH_GM_FIELD(f_Miliseconds);
     TH_GM_FIELD(i);
-    TH_GM_OBJECT(go_SpeedText);
-    TH_GM_OBJECT(go_Level1);
-    TH_GM_OBJECT(go_Level2);
-    TH_GM_OBJECT(go_Level3);
-    TH_GM_OBJECT(go_Level4);
-    TH_GM_OBJECT(go_Level5);
-    TH_GM_OBJECT(go_Level6);
-    TH_GM_OBJECT(go_Level7);
-    TH_GM_OBJECT(go_Level8);
-    TH_GM_OBJECT(go_Level9);
-    TH_GM_OBJECT(go_Level10);
-    TH_GM_OBJECT(go_Level11);
-    TH_GM_OBJECT(go_Level12);
-    TH_GM_OBJECT(go_Level13);
-    TH_GM_OBJECT(go_Level14);
-    TH_GM_OBJECT(go_Level15);
-    TH_GM_OBJECT(go_Mission);
-    TH_GM_OBJECT(go_MissionImage);
-    TH_GM_OBJECT(go_MainCamera);
-    TH_GM_OBJECT(go_Timer);
-    TH_GM_OBJECT(charCamera);
-    TH_GM_OBJECT(go_Level1Camera);
-    TH_GM_OBJECT(go_Level2Camera);
-    TH_GM_OBJECT(go_Level3Camera);
-    TH_GM_OBJECT(go_Level4Camera);
-    TH_GM_OBJECT(go_Level5Camera);
-    TH_GM_OBJECT(go_Level6Camera);
-    TH_GM_OBJECT(go_Level7Camera);
-    TH_GM_OBJECT(go_Level8Camera);
-    TH_GM_OBJECT(go_Level9Camera);
-    TH_GM_OBJECT(go_Level10Camera);
-    TH_GM_OBJECT(go_OverlayCamera);
     TH_GM_FIELD(gamewin);
     TH_GM_FIELD(gameover);
     TH_GM_FIELD(indicate);
@@ -134,7 +154,8 @@ nlohmann::json GameManager::to_json() const {
     TH_GM_FIELD(level1);
     TH_GM_FIELD(level2);
 #undef TH_GM_FIELD
-#undef TH_GM_OBJECT
+    for (const ObjectField& f : kObjectFields)
+        j[f.name] = name_or_null(this->*f.member);
     return j;
 }
 

@@ -103,10 +103,13 @@ public:
     bool level1 = false;        // carried, unused
     bool level2 = false;        // carried, unused
 
-    // The level root of level n (1..15); null for any other n
-    ObjectRef* level_root(int n);
-    // The cut-scene camera n (1..10); null for any other n
-    ObjectRef* level_camera(int n);
+    // The field holding the level root of level n (1..15); null for any other n
+    static ObjectRef GameManager::*level_root(int n);
+    // The field holding the cut-scene camera n (1..10); null for any other n
+    static ObjectRef GameManager::*level_camera(int n);
+    // The name of a scene-object field ("go_Level4"), for miss lines and the summary; null for a member that is
+    // not one of them
+    static const char* field_name(ObjectRef GameManager::*field);
 
     // Every field under its own name; scene-object fields as the object's name or null
     nlohmann::json to_json() const;

@@ -11,7 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 
@@ -85,7 +85,7 @@ void SoundsManager::pick_music_source(const std::string& scene_name, bool stop_o
         m->ignore_listener_pause = true;
         m->ignore_listener_volume = true;
     } else {
-        checked::report_missing(*this, "MusicSource");
+        checked::report_missing(*this, checked::field(*this, &SoundsManager::MusicSource).text());
     }
 }
 
@@ -122,17 +122,17 @@ void SoundsManager::Play_Sound(SoundsLocation Soundss) {
     case SoundsLocation::Resume: OnMusicSource(true); break;
     case SoundsLocation::Pause: OnMusicSource(false); break;
     case SoundsLocation::LevelComplete:
-        play(checked::ref(*this, LevelComplete_DS, "LevelComplete_DS"));
+        play(checked::ref(*this, &SoundsManager::LevelComplete_DS));
         OnMusicSource(false);
         break;
     case SoundsLocation::LevelFail:
-        play(checked::ref(*this, LevelFail_DS, "LevelFail_DS"));
+        play(checked::ref(*this, &SoundsManager::LevelFail_DS));
         OnMusicSource(false);
         break;
-    case SoundsLocation::pickup: play(checked::ref(*this, PickupSound, "PickupSound")); break;
-    case SoundsLocation::ButtonSound: play(checked::ref(*this, ButtonSound, "ButtonSound")); break;
-    case SoundsLocation::PlayBtnSoun: play(checked::ref(*this, PlayButtonSound, "PlayButtonSound")); break;
-    case SoundsLocation::N_P_BtnSoun: play(checked::ref(*this, N_P_ButtonSound, "N_P_ButtonSound")); break;
+    case SoundsLocation::pickup: play(checked::ref(*this, &SoundsManager::PickupSound)); break;
+    case SoundsLocation::ButtonSound: play(checked::ref(*this, &SoundsManager::ButtonSound)); break;
+    case SoundsLocation::PlayBtnSoun: play(checked::ref(*this, &SoundsManager::PlayButtonSound)); break;
+    case SoundsLocation::N_P_BtnSoun: play(checked::ref(*this, &SoundsManager::N_P_ButtonSound)); break;
     }
 }
 
@@ -155,10 +155,10 @@ void SoundsManager::OnMusicSource(bool IsPlay) {
 void SoundsManager::MusicBehaviour() {
     int music = prefs().get_int("Music", 0);
     if (music == 1) {
-        play(checked::ref(*this, MusicSource, "MusicSource"));
+        play(checked::ref(*this, &SoundsManager::MusicSource));
         if (Toggle* t = MusicToggle.get()) t->set_is_on_without_notify(true);
     } else if (music == 0) {
-        pause(checked::ref(*this, MusicSource, "MusicSource"));
+        pause(checked::ref(*this, &SoundsManager::MusicSource));
         if (Toggle* t = MusicToggle.get()) t->set_is_on_without_notify(false);
     }
 }
@@ -184,7 +184,7 @@ void SoundsManager::VibrationBehaviour() {
 }
 
 void SoundsManager::MusicController() {
-    Toggle* t = checked::ref(*this, MusicToggle, "MusicToggle");
+    Toggle* t = checked::ref(*this, &SoundsManager::MusicToggle);
     if (!t) return;
     if (t->is_on()) {
         prefs().set_int("Music", 1);
@@ -196,7 +196,7 @@ void SoundsManager::MusicController() {
 }
 
 void SoundsManager::SoundController() {
-    Toggle* t = checked::ref(*this, SoundToggle, "SoundToggle");
+    Toggle* t = checked::ref(*this, &SoundsManager::SoundToggle);
     if (!t) return;
     if (t->is_on()) {
         AudioListener::set_volume(1.0f);
@@ -208,7 +208,7 @@ void SoundsManager::SoundController() {
 }
 
 void SoundsManager::VibrationController() {
-    Toggle* t = checked::ref(*this, VibrationToggle, "VibrationToggle");
+    Toggle* t = checked::ref(*this, &SoundsManager::VibrationToggle);
     if (!t) return;
     if (t->is_on()) {
         device().vibrate();
@@ -220,20 +220,20 @@ void SoundsManager::VibrationController() {
 
 void SoundsManager::SetSoundsLevel(float SoundsLevel) {
     audio().mixer().set_float("BG_Sound", SoundsLevel);
-    if (Slider* s = checked::ref(*this, SoundsSlider, "SoundsSlider")) prefs().set_float("G_Sound", s->value());
+    if (Slider* s = checked::ref(*this, &SoundsManager::SoundsSlider)) prefs().set_float("G_Sound", s->value());
 }
 
 void SoundsManager::SetMusicLevel(float MusicLevel) {
     audio().mixer().set_float("Music", MusicLevel);
-    if (Slider* s = checked::ref(*this, MusicSlider, "MusicSlider")) prefs().set_float("G_Music", s->value());
+    if (Slider* s = checked::ref(*this, &SoundsManager::MusicSlider)) prefs().set_float("G_Music", s->value());
 }
 
 void SoundsManager::SettingsPanel() {
-    checked::set_active(*this, Settings, "Settings", true);
+    checked::set_active(*this, &SoundsManager::Settings, true);
 }
 
 void SoundsManager::SettingsPanelOk() {
-    checked::set_active(*this, Settings, "Settings", false);
+    checked::set_active(*this, &SoundsManager::Settings, false);
 }
 
 void SoundsManager::PlayVibration() {

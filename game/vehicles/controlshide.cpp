@@ -6,7 +6,9 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/ui_graphic.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_kits.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -18,11 +20,6 @@ const Vec3 kZero{0.0f, 0.0f, 0.0f};
 const Vec3 kOne{1.0f, 1.0f, 1.0f};
 const Vec3 kTwo{2.0f, 2.0f, 2.0f};
 
-// Gives the fade image the alpha, keeping its colour
-void set_alpha(const Component& who, const ObjectRef& image, float alpha) {
-    SceneObject* o = checked::object(who, image, "fadeImg");
-    if (auto* g = checked::component<UiGraphic>(who, o, "image")) g->color.a = alpha;
-}
 } // namespace
 
 void controlshide::describe(TypeInfo<controlshide>& t) {
@@ -73,42 +70,42 @@ void controlshide::on_destroy() {
 void controlshide::shipcontrols() {
     int level = GameManager::Instance().i_CurrentLevel;
     checked::set_hud(*this, false);
-    checked::set_kinematic(*this, ship, "ship", true);
-    checked::set_active(*this, topobtn, "topobtn", false);
-    if (level == 1) checked::set_active(*this, shipbtn, "shipbtn", false);
-    checked::set_active(*this, cam2, "cam2", false);
-    checked::set_map_icon_visible(*this, checked::entry(*this, arr, 0, "arr"), true);
-    checked::set_active(*this, map, "map", false);
+    checked::set_kinematic(*this, &controlshide::ship, true);
+    checked::set_active(*this, &controlshide::topobtn, false);
+    if (level == 1) checked::set_active(*this, &controlshide::shipbtn, false);
+    checked::set_active(*this, &controlshide::cam2, false);
+    checked::set_map_icon_visible(*this, checked::entry(*this, &controlshide::arr, 0), true);
+    checked::set_active(*this, &controlshide::map, false);
     for (int k = 0; k < 4; ++k)
-        checked::set_scale(*this, controls, k, "controls", kZero);
-    if (level == 7 || level == 10) checked::set_active(*this, playerbar, "playerbar", false);
+        checked::set_scale(*this, &controlshide::controls, k, kZero);
+    if (level == 7 || level == 10) checked::set_active(*this, &controlshide::playerbar, false);
 }
 
 void controlshide::toopcontrol() {
     int level = GameManager::Instance().i_CurrentLevel;
     checked::set_hud(*this, false);
-    checked::set_kinematic(*this, ship, "ship", true);
-    if (level == 1) checked::set_active(*this, topobtn, "topobtn", false);
-    checked::set_active(*this, shipbtn, "shipbtn", false);
-    checked::set_active(*this, cam2, "cam2", false);
-    checked::set_map_icon_visible(*this, checked::entry(*this, arr, 0, "arr"), false);
-    checked::set_map_icon_visible(*this, checked::entry(*this, playerarr, 0, "playerarr"), false);
-    checked::set_active(*this, map, "map", false);
-    checked::set_active(*this, toopcontrols, "toopcontrols", false);
-    if (level == 7 || level == 10) checked::set_active(*this, playerbar, "playerbar", false);
+    checked::set_kinematic(*this, &controlshide::ship, true);
+    if (level == 1) checked::set_active(*this, &controlshide::topobtn, false);
+    checked::set_active(*this, &controlshide::shipbtn, false);
+    checked::set_active(*this, &controlshide::cam2, false);
+    checked::set_map_icon_visible(*this, checked::entry(*this, &controlshide::arr, 0), false);
+    checked::set_map_icon_visible(*this, checked::entry(*this, &controlshide::playerarr, 0), false);
+    checked::set_active(*this, &controlshide::map, false);
+    checked::set_active(*this, &controlshide::toopcontrols, false);
+    if (level == 7 || level == 10) checked::set_active(*this, &controlshide::playerbar, false);
 }
 
 void controlshide::unhidecontrol() {
-    checked::set_active(*this, cam1, "cam1", true);
-    checked::set_active(*this, cam2, "cam2", GameManager::Instance().cars == 0);
-    checked::set_follow_camera(*this, checked::object(*this, cam1, "cam1"),
-                               checked::object(*this, boatship, "boatship"), 10.0f, 3.0f);
+    checked::set_active(*this, &controlshide::cam1, true);
+    checked::set_active(*this, &controlshide::cam2, GameManager::Instance().cars == 0);
+    checked::set_follow_camera(*this, checked::object(*this, &controlshide::cam1),
+                               checked::object(*this, &controlshide::boatship), 10.0f, 3.0f);
     checked::set_hud(*this, true);
-    checked::set_scale(*this, controls, 0, "controls", kOne);
-    checked::set_scale(*this, controls, 1, "controls", kOne);
-    checked::set_scale(*this, controls, 2, "controls", kTwo);
-    checked::set_scale(*this, controls, 3, "controls", kTwo);
-    checked::set_active(*this, map, "map", true);
+    checked::set_scale(*this, &controlshide::controls, 0, kOne);
+    checked::set_scale(*this, &controlshide::controls, 1, kOne);
+    checked::set_scale(*this, &controlshide::controls, 2, kTwo);
+    checked::set_scale(*this, &controlshide::controls, 3, kTwo);
+    checked::set_active(*this, &controlshide::map, true);
 }
 
 void controlshide::fire() {
@@ -118,28 +115,28 @@ void controlshide::fire() {
 void controlshide::update() {
     if (fir && GameManager::Instance().i_CurrentLevel == 2 && !check) {
         check = true;
-        checked::set_active(*this, fies, 1, "fies", true);
+        checked::set_active(*this, &controlshide::fies, 1, true);
         scheduler().invoke(*this, "fad", 1.0f);
     }
 }
 
 void controlshide::fad() {
-    checked::set_active(*this, ships, 0, "ships", false);
+    checked::set_active(*this, &controlshide::ships, 0, false);
     scheduler().start_routine(*this, fadeOut());
 }
 
 Routine controlshide::fadeOut() {
-    checked::set_active(*this, fadeImg, "fadeImg", true);
+    checked::set_active(*this, &controlshide::fadeImg, true);
     co_await wait_seconds(0.15f);
     tranparancy += 0.1f;
-    set_alpha(*this, fadeImg, tranparancy);
+    checked::set_image_alpha(*this, checked::object(*this, &controlshide::fadeImg), tranparancy);
     if (tranparancy < 1.0f) {
         scheduler().start_routine(*this, fadeOut());
         co_return;
     }
     co_await wait_seconds(1.0f);
-    checked::set_active(*this, came, "came", false);
-    checked::set_active(*this, ship, "ship", false);
+    checked::set_active(*this, &controlshide::came, false);
+    checked::set_active(*this, &controlshide::ship, false);
     scheduler().start_routine(*this, fadeIn());
 }
 
@@ -148,7 +145,7 @@ Routine controlshide::fadeIn() {
     co_await wait_seconds(0.1f);
     checked::set_renderer(*this, checked::find(*this, "PauseBtn"), false);
     tranparancy1 -= 0.1f;
-    set_alpha(*this, fadeImg, tranparancy1);
+    checked::set_image_alpha(*this, checked::object(*this, &controlshide::fadeImg), tranparancy1);
     if (tranparancy1 > 0.0f) {
         scheduler().start_routine(*this, fadeIn());
         co_return;
@@ -160,32 +157,32 @@ Routine controlshide::fadeIn() {
         tranparancy = 0.0f;
         tranparancy1 = 1.0f;
     }
-    checked::set_active(*this, fadeImg, "fadeImg", false);
+    checked::set_active(*this, &controlshide::fadeImg, false);
     animation();
 }
 
 void controlshide::animation() {
-    checked::set_active(*this, ani, "ani", true);
+    checked::set_active(*this, &controlshide::ani, true);
     scheduler().invoke(*this, "ending", 4.0f);
 }
 
 void controlshide::ending() {
     GameManager& gm = GameManager::Instance();
-    checked::set_active(*this, ani, "ani", false);
+    checked::set_active(*this, &controlshide::ani, false);
     gm.cars = 1;
     gm.i = 1;
     unhidecontrol();
-    SceneObject* vessel = checked::object(*this, boatship, "boatship");
+    SceneObject* vessel = checked::object(*this, &controlshide::boatship);
     checked::set_active(*this, vessel, true);
-    checked::set_minimap_target(*this, checked::object(*this, map, "map"), vessel);
+    checked::set_minimap_target(*this, checked::object(*this, &controlshide::map), vessel);
     if (gm.i_CurrentLevel == 2) {
-        checked::set_active(*this, arr, 1, "arr", true);
-        checked::set_active(*this, arr, 2, "arr", true);
+        checked::set_active(*this, &controlshide::arr, 1, true);
+        checked::set_active(*this, &controlshide::arr, 2, true);
         log::debug("animation is ending");
     } else if (gm.i_CurrentLevel == 11) {
-        checked::set_active(*this, arr, 3, "arr", true);
-        checked::set_active(*this, arr, 4, "arr", true);
-        checked::set_active(*this, arr, 5, "arr", true);
+        checked::set_active(*this, &controlshide::arr, 3, true);
+        checked::set_active(*this, &controlshide::arr, 4, true);
+        checked::set_active(*this, &controlshide::arr, 5, true);
     }
 }
 

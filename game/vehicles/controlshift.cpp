@@ -3,7 +3,8 @@
 #include "engine/core/registry.h"
 #include "engine/kits/vehicle/vehicle_kit.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -49,52 +50,52 @@ void controlshift::describe(TypeInfo<controlshift>& t) {
 
 void controlshift::toop1() {
     GameManager::Instance().i = 2;
-    checked::set_active(*this, toopbtn, "toopbtn", false);
-    checked::set_active(*this, camer, "camer", false);
-    checked::set_active(*this, top1, "top1", false);
-    checked::set_slider(*this, checked::entry(*this, truckcontrol, 3, "truckcontrol"), 0.35f);
-    SceneObject* cannon = checked::object(*this, too2, "too2");
-    SceneObject* point = checked::object(*this, canopoint, "canopoint");
+    checked::set_active(*this, &controlshift::toopbtn, false);
+    checked::set_active(*this, &controlshift::camer, false);
+    checked::set_active(*this, &controlshift::top1, false);
+    checked::set_slider(*this, checked::entry(*this, &controlshift::truckcontrol, 3), 0.35f);
+    SceneObject* cannon = checked::object(*this, &controlshift::too2);
+    SceneObject* point = checked::object(*this, &controlshift::canopoint);
     if (cannon && point) cannon->transform().set_position(point->transform().position());
-    checked::set_active(*this, boatsaver, "boatsaver", false);
-    checked::set_behaviour_enabled(*this, checked::object(*this, boat, "boat"), "BarrelEffect", false);
-    SceneObject* vessel = checked::object(*this, truck, "truck");
+    checked::set_active(*this, &controlshift::boatsaver, false);
+    checked::set_behaviour_enabled(*this, checked::object(*this, &controlshift::boat), "BarrelEffect", false);
+    SceneObject* vessel = checked::object(*this, &controlshift::truck);
     checked::set_kinematic(*this, vessel, true);
     for (int k = 0; k < 4; ++k)
-        checked::set_scale(*this, truckcontrol, k, "truckcontrol", kZero);
-    if (auto* v = checked::component<VehicleController>(*this, vessel, "VehicleController")) {
+        checked::set_scale(*this, &controlshift::truckcontrol, k, kZero);
+    if (auto* v = checked::component<VehicleController>(*this, vessel)) {
         set_sound_levels(*v, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
     }
-    checked::set_active(*this, toopcontrol, "toopcontrol", true);
-    checked::set_active(*this, cam1, "cam1", true);
-    checked::set_active(*this, cam, "cam", false);
-    checked::set_active(*this, shipbtn, "shipbtn", true);
+    checked::set_active(*this, &controlshift::toopcontrol, true);
+    checked::set_active(*this, &controlshift::cam1, true);
+    checked::set_active(*this, &controlshift::cam, false);
+    checked::set_active(*this, &controlshift::shipbtn, true);
 }
 
 void controlshift::ship1() {
     GameManager& gm = GameManager::Instance();
     gm.i = 1;
-    checked::set_active(*this, toopcontrol, "toopcontrol", false);
-    if (gm.cars == 0) checked::set_active(*this, camer, "camer", true);
-    if (SceneObject* cannon = checked::object(*this, too2, "too2")) {
+    checked::set_active(*this, &controlshift::toopcontrol, false);
+    if (gm.cars == 0) checked::set_active(*this, &controlshift::camer, true);
+    if (SceneObject* cannon = checked::object(*this, &controlshift::too2)) {
         cannon->transform().set_local_position(kCannonParked);
     }
-    checked::set_active(*this, top1, "top1", true);
-    checked::set_active(*this, shipbtn, "shipbtn", false);
-    checked::set_active(*this, cam, "cam", true);
-    checked::set_active(*this, cam1, "cam1", false);
-    checked::set_scale(*this, truckcontrol, 0, "truckcontrol", kOne);
-    checked::set_scale(*this, truckcontrol, 1, "truckcontrol", kOne);
-    checked::set_scale(*this, truckcontrol, 2, "truckcontrol", kTwo);
-    checked::set_scale(*this, truckcontrol, 3, "truckcontrol", kTwo);
-    SceneObject* vessel = checked::object(*this, truck, "truck");
-    if (auto* v = checked::component<VehicleController>(*this, vessel, "VehicleController")) {
+    checked::set_active(*this, &controlshift::top1, true);
+    checked::set_active(*this, &controlshift::shipbtn, false);
+    checked::set_active(*this, &controlshift::cam, true);
+    checked::set_active(*this, &controlshift::cam1, false);
+    checked::set_scale(*this, &controlshift::truckcontrol, 0, kOne);
+    checked::set_scale(*this, &controlshift::truckcontrol, 1, kOne);
+    checked::set_scale(*this, &controlshift::truckcontrol, 2, kTwo);
+    checked::set_scale(*this, &controlshift::truckcontrol, 3, kTwo);
+    SceneObject* vessel = checked::object(*this, &controlshift::truck);
+    if (auto* v = checked::component<VehicleController>(*this, vessel)) {
         set_sound_levels(*v, {0.2f, 0.5f, 2.0f, 0.05f, 0.85f, 0.75f});
     }
     checked::set_kinematic(*this, vessel, false);
-    checked::set_behaviour_enabled(*this, checked::object(*this, boat, "boat"), "BarrelEffect", true);
-    checked::set_active(*this, toopbtn, "toopbtn", true);
-    checked::set_active(*this, boatsaver, "boatsaver", true);
+    checked::set_behaviour_enabled(*this, checked::object(*this, &controlshift::boat), "BarrelEffect", true);
+    checked::set_active(*this, &controlshift::toopbtn, true);
+    checked::set_active(*this, &controlshift::boatsaver, true);
 }
 
 } // namespace th

@@ -3,12 +3,18 @@
 // and presses the kit's pedal controls "Gas" and "Brake". 0.35 is neutral (the vessel stands still); below is
 // the braking band, above two forward bands. Acts on the active vehicle only (GameManager.cars: 0 `car`,
 // 1 `car1`).
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+
+#include "game/state/checked_report.h"
 
 namespace th {
 
 template <class T> class TypeInfo;
+class PedalControl;
+class Slider;
 class VehicleController;
 
 class shipconrols : public Behaviour {
@@ -33,11 +39,17 @@ public:
     static void describe(TypeInfo<shipconrols>& t);
 
 private:
-    VehicleController* active_controller();
-    float slider_value(bool& ok);
-    void set_top_speed(float second_vessel, float first_vessel);
-    void press(bool gas);
+    // Lookups report a miss: every time when `every_frame` is false, the first time when it is true (the
+    // per-frame update would otherwise write the same line every frame)
+    void miss(const std::string& what, bool every_frame);
+    Slider* slider(bool every_frame);
+    VehicleController* active_controller(bool every_frame);
+    PedalControl* pedal(const std::string& name, bool every_frame);
+    void set_top_speed(VehicleController* v, float second_vessel, float first_vessel);
+    void press(VehicleController* v, bool gas);
+
     bool forwad = false;
+    checked::Once once_;
 };
 
 } // namespace th

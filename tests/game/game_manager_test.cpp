@@ -40,14 +40,20 @@ TEST_F(GameManagerTest, EveryAccessReturnsTheSameRecord) {
 }
 
 TEST_F(GameManagerTest, LevelRootsAndCamerasByNumber) {
-    GameManager& gm = GameManager::Instance();
-    EXPECT_EQ(gm.level_root(1), &gm.go_Level1);
-    EXPECT_EQ(gm.level_root(15), &gm.go_Level15);
-    EXPECT_EQ(gm.level_root(0), nullptr);
-    EXPECT_EQ(gm.level_root(16), nullptr);
-    EXPECT_EQ(gm.level_camera(7), &gm.go_Level7Camera);
-    EXPECT_EQ(gm.level_camera(10), &gm.go_Level10Camera);
-    EXPECT_EQ(gm.level_camera(11), nullptr);
+    EXPECT_EQ(GameManager::level_root(1), &GameManager::go_Level1);
+    EXPECT_EQ(GameManager::level_root(15), &GameManager::go_Level15);
+    EXPECT_EQ(GameManager::level_root(0), nullptr);
+    EXPECT_EQ(GameManager::level_root(16), nullptr);
+    EXPECT_EQ(GameManager::level_camera(7), &GameManager::go_Level7Camera);
+    EXPECT_EQ(GameManager::level_camera(10), &GameManager::go_Level10Camera);
+    EXPECT_EQ(GameManager::level_camera(11), nullptr);
+}
+
+TEST_F(GameManagerTest, SceneObjectFieldsAreNamedForMissLines) {
+    EXPECT_STREQ(GameManager::field_name(&GameManager::go_Level4), "go_Level4");
+    EXPECT_STREQ(GameManager::field_name(&GameManager::go_OverlayCamera), "go_OverlayCamera");
+    EXPECT_STREQ(GameManager::field_name(GameManager::level_camera(10)), "go_Level10Camera");
+    EXPECT_EQ(GameManager::field_name(nullptr), nullptr);
 }
 
 TEST_F(GameManagerTest, SummaryHoldsEveryFieldAndObjectNames) {

@@ -1,0 +1,55 @@
+#include "game/state/checked_report.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/registry.h"
+#include "engine/log/log.h"
+
+#include "game/state/game_manager.h"
+
+namespace th::checked {
+
+namespace {
+// A broken invariant of the game code, not of content: it stops here in every build, with the reason on the
+// console. (Meant to become the engine's assertion once engine/log provides one.)
+[[noreturn]] void broken(const std::string& why) {
+    log::error("checked: " + why);
+    std::abort();
+}
+} // namespace
+
+std::string who_text(const Component& who) {
+    return who.type_name() + " on '" + who.object().name() + "'";
+}
+
+void report_missing(const Component& who, std::string_view what) {
+    log::debug(who_text(who) + ": " + std::string(what) + " is missing; skipped");
+}
+
+std::string field_name(const Component& owner, const void* address) {
+    if (const TypeDesc* type = owner.type()) {
+        for (const FieldDesc& f : type->fields) {
+            if (f.address && f.address(owner) == address) return f.name;
+        }
+    }
+    broken("a member of " + owner.type_name() + " that is not a registered field was named in a lookup");
+}
+
+std::string FieldName::text() const {
+    if (owner_) {
+        std::string name = field_name(*owner_, address_);
+        return qualified_ ? owner_->type_name() + "." + name : name;
+    }
+    const char* shared = GameManager::field_name(shared_);
+    if (!shared) broken("a member of GameManager that is not a scene-object field was named in a lookup");
+    return std::string("GameManager.") + shared;
+}
+
+void Once::report(const Component& who, std::string_view what) {
+    if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
+    reported_.emplace_back(what);
+    report_missing(who, what);
+}
+
+} // namespace th::checked
