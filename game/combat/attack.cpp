@@ -6,7 +6,8 @@
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -35,7 +36,7 @@ void attack::on_collision_enter(const Collision& collision) {
     if (!collision.object || collision.object->tag() != "myCar") return;
     checked::set_kinematic(*this, collision.object, true);
     check = true;
-    if (auto* anim = checked::component<Animation>(*this, &object(), "Animation")) anim->play("Attack");
+    if (auto* anim = checked::component<Animation>(*this, &object())) anim->play("Attack");
     speed = 0.0f;
     scheduler().invoke(*this, "wait", 1.0f);
 }

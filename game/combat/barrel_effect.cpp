@@ -6,7 +6,7 @@
 #include "engine/kits/vehicle/vehicle_kit.h"
 #include "engine/time/clock.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 
@@ -23,14 +23,14 @@ void BarrelEffect::update() {
     auto* v = vessel ? vessel->get_component<VehicleController>() : nullptr;
     if (!v) return;
     if (v->current_speed() <= 3.0f) {
-        checked::set_active(*this, particels, "particels", false);
-        checked::set_active(*this, partic, "partic", false);
+        checked::set_active(*this, &BarrelEffect::particels, false);
+        checked::set_active(*this, &BarrelEffect::partic, false);
         float s = std::sin(clock().time());
         transform().set_local_euler_angles(Vec3(s, s, s));
     } else {
         transform().set_local_euler_angles(Vec3(0.0f, 0.0f, 0.0f));
-        checked::set_active(*this, particels, "particels", true);
-        checked::set_active(*this, partic, "partic", true);
+        checked::set_active(*this, &BarrelEffect::particels, true);
+        checked::set_active(*this, &BarrelEffect::partic, true);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/time/scheduler.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 

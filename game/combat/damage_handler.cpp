@@ -6,7 +6,8 @@
 #include "engine/log/log.h"
 #include "engine/ui/sprite.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -51,7 +52,7 @@ void DamageHandler::receive_damage(float amount, SceneObject* source, int type) 
     // 3
     if (CurrentHealth < 0.0f) {
         log::debug("okkk1");
-        checked::call(*this, checked::object(*this, player, "player"), "shiphealth", "gameover");
+        checked::call(*this, checked::object(*this, &DamageHandler::player), "shiphealth", "gameover");
         return;
     }
     // 4
@@ -62,8 +63,7 @@ void DamageHandler::receive_damage(float amount, SceneObject* source, int type) 
         } else if (gm.i_CurrentLevel == 10) {
             gm.playerhealth -= 0.0667f;
         }
-        if (auto* s = checked::component<ClippedSprite>(*this, checked::object(*this, fillingbar, "fillingbar"),
-                                                        "ClippedSprite")) {
+        if (auto* s = checked::component<ClippedSprite>(*this, checked::object(*this, &DamageHandler::fillingbar))) {
             s->set_clip_rect(Vec4(0.0f, 0.0f, std::max(gm.playerhealth, 0.0f), 1.0f));
         }
     }
@@ -83,16 +83,16 @@ void DamageHandler::gameover() {
     gm.popcheck = 1;
     gm.gameover = true;
     // 3
-    checked::set_active(*this, playerbar, "playerbar", false);
+    checked::set_active(*this, &DamageHandler::playerbar, false);
     checked::set_hud(*this, false);
     // 4
     if (gm.i == 1) {
         for (int k = 0; k < 4; ++k)
-            checked::set_scale(*this, controls, k, "controls", Vec3(0.0f));
-        checked::set_active(*this, topbtn, "topbtn", false);
+            checked::set_scale(*this, &DamageHandler::controls, k, Vec3(0.0f));
+        checked::set_active(*this, &DamageHandler::topbtn, false);
     } else {
-        checked::set_active(*this, toopcontrols, "toopcontrols", false);
-        checked::set_active(*this, shipbtn, "shipbtn", false);
+        checked::set_active(*this, &DamageHandler::toopcontrols, false);
+        checked::set_active(*this, &DamageHandler::shipbtn, false);
     }
     // 5
     checked::call(*this, checked::find(*this, "GamePlay"), "GameController", "ShowGameOverDialog");

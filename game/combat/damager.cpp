@@ -10,7 +10,8 @@
 #include "engine/tween/tween_service.h"
 #include "engine/ui/sprite.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 #include "game/state/time_bonus.h"
 
@@ -42,7 +43,7 @@ void damager::awake() {
 
 void damager::lose_quarter() {
     barprogress -= 0.25f;
-    if (auto* s = checked::component<ClippedSprite>(*this, checked::object(*this, bar, "bar"), "ClippedSprite")) {
+    if (auto* s = checked::component<ClippedSprite>(*this, checked::object(*this, &damager::bar))) {
         s->set_clip_rect(Vec4(0.0f, 0.0f, std::max(barprogress, 0.0f), 1.0f));
     }
 }
@@ -63,7 +64,7 @@ void damager::on_trigger_enter(Collider& other) {
     }
     if (barprogress <= 0.0f) {
         log::debug("ok");
-        checked::set_active(*this, man, "man", false);
+        checked::set_active(*this, &damager::man, false);
         fir = true;
         hidecontrols();
         GameManager::Instance().gameover = true;
@@ -89,8 +90,8 @@ void damager::on_collision_enter(const Collision& collision) {
     }
 }
 
-void damager::move_line(const ObjectRef& which, const char* field, float y, float speed, float delay) {
-    SceneObject* o = checked::object(*this, which, field);
+void damager::move_line(ObjectRef damager::*which, float y, float speed, float delay) {
+    SceneObject* o = checked::object(*this, which);
     if (!o) return;
     TweenRequest r;
     r.y = y;
@@ -103,17 +104,17 @@ void damager::move_line(const ObjectRef& which, const char* field, float y, floa
 
 void damager::update() {
     if (fir) {
-        checked::set_active(*this, fire, "fire", true);
+        checked::set_active(*this, &damager::fire, true);
         fir = false;
     }
     if (!jump) return;
     int level = GameManager::Instance().i_CurrentLevel;
-    if (level == 6) move_line(line1, "line1", -7.5f, 5.0f, 0.1f);
+    if (level == 6) move_line(&damager::line1, -7.5f, 5.0f, 0.1f);
     if (level == 10) {
         log::debug("okkk");
-        move_line(line2, "line2", 4.5f, 5.0f, 0.1f);
+        move_line(&damager::line2, 4.5f, 5.0f, 0.1f);
     } else {
-        move_line(line, "line", -7.56f, 5.0f, 0.1f);
+        move_line(&damager::line, -7.56f, 5.0f, 0.1f);
     }
     scheduler().invoke(*this, "wait1", 2.0f);
     jump = false;
@@ -121,19 +122,19 @@ void damager::update() {
 
 void damager::wait1() {
     int level = GameManager::Instance().i_CurrentLevel;
-    if (level == 6) move_line(line1, "line1", -9.26f, 2.5f, 0.0f);
+    if (level == 6) move_line(&damager::line1, -9.26f, 2.5f, 0.0f);
     if (level == 10) {
-        move_line(line2, "line2", 2.03f, 2.5f, 0.0f);
+        move_line(&damager::line2, 2.03f, 2.5f, 0.0f);
     } else {
-        move_line(line, "line", -9.33f, 2.5f, 0.0f);
+        move_line(&damager::line, -9.33f, 2.5f, 0.0f);
     }
 }
 
 void damager::hidecontrols() {
-    checked::set_active(*this, bar1, "bar1", false);
+    checked::set_active(*this, &damager::bar1, false);
     checked::set_hud(*this, false);
     for (int k = 0; k < 4; ++k)
-        checked::set_scale(*this, controls, k, "controls", Vec3(0.0f));
+        checked::set_scale(*this, &damager::controls, k, Vec3(0.0f));
 }
 
 void damager::wait() {

@@ -38,7 +38,7 @@ public:
 
 private:
     void lose_quarter();
-    void move_line(const ObjectRef& which, const char* field, float y, float speed, float delay);
+    void move_line(ObjectRef damager::*which, float y, float speed, float delay);
 };
 
 } // namespace th

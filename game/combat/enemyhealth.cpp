@@ -10,7 +10,7 @@
 #include "engine/ui/image.h"
 
 #include "game/combat/ramming_table.h"
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -51,13 +51,13 @@ void enemyhealth::update() {
         if (!ok_[static_cast<size_t>(slot)]) continue;
         const RammingEnemy* row = ramming_enemy_in_slot(level, slot);
         if (!row) continue; // stays requested on a level without that enemy
-        checked::set_active(*this, fire, row->number, "fire", true);
+        checked::set_active(*this, &enemyhealth::fire, row->number, true);
         ok_[static_cast<size_t>(slot)] = false;
     }
 }
 
 void enemyhealth::lower_gate() {
-    checked::call(*this, checked::object(*this, winpoint, "winpoint"), "moveup", "Down");
+    checked::call(*this, checked::object(*this, &enemyhealth::winpoint), "moveup", "Down");
 }
 
 void enemyhealth::on_trigger_enter(Collider& other) {
@@ -81,7 +81,7 @@ void enemyhealth::on_trigger_enter(Collider& other) {
             } else {
                 // 3
                 if (fill <= 0.0f && !check_[slot]) {
-                    checked::set_kinematic(*this, checked::entry(*this, cars, row->number - 1, "cars"), true);
+                    checked::set_kinematic(*this, checked::entry(*this, &enemyhealth::cars, row->number - 1), true);
                     check_[slot] = true;
                     gm.enemy += 1;
                     scheduler().invoke(*this, kWaitCalls[slot], 3.0f);
@@ -102,7 +102,7 @@ void enemyhealth::on_trigger_enter(Collider& other) {
 void enemyhealth::hide(int slot) {
     const RammingEnemy* row = ramming_enemy_in_slot(GameManager::Instance().i_CurrentLevel, slot);
     if (!row) return;
-    checked::set_active(*this, cars, row->number - 1, "cars", false);
+    checked::set_active(*this, &enemyhealth::cars, row->number - 1, false);
 }
 
 void enemyhealth::wait() { hide(0); }

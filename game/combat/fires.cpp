@@ -6,7 +6,9 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/button.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 #include "game/state/time_bonus.h"
 
@@ -34,10 +36,10 @@ void fires::on_trigger_enter(Collider& other) {
     log::debug("fire: " + other.object().name());
     if (gm.indicate == 1) check = true;
     checked::set_hud(*this, false);
-    checked::stop_audio(*this, checked::object(*this, timer, "timer"));
+    checked::stop_audio(*this, checked::object(*this, &fires::timer));
     for (int k = 0; k < 4; ++k) {
-        checked::set_scale(*this, controls, k, "controls", Vec3(0.0f));
-        if (SceneObject* w = checked::entry(*this, controls, k, "controls")) {
+        checked::set_scale(*this, &fires::controls, k, Vec3(0.0f));
+        if (SceneObject* w = checked::entry(*this, &fires::controls, k)) {
             if (auto* b = w->get_component<Button>()) b->interactable = false;
         }
     }
@@ -46,7 +48,7 @@ void fires::on_trigger_enter(Collider& other) {
 }
 
 void fires::update() {
-    if (check) checked::set_active(*this, fir, 0, "fir", true);
+    if (check) checked::set_active(*this, &fires::fir, 0, true);
 }
 
 void fires::wait() {

@@ -5,7 +5,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/time/clock.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -27,7 +27,7 @@ void freez::spin(Rigidbody* body) {
         body->set_angular_drag(0.05f);
         body->add_torque(transform().forward() * (15000.0f * clock().delta_time()));
     }
-    checked::set_active(*this, camer, "camer", true);
+    checked::set_active(*this, &freez::camer, true);
 }
 
 void freez::weight(Rigidbody* body) {
@@ -39,30 +39,30 @@ void freez::weight(Rigidbody* body) {
 
 void freez::on_trigger_enter(Collider& other) {
     const std::string& tag = other.object().tag();
-    Rigidbody* body = checked::body(*this, checked::object(*this, player, "player"));
+    Rigidbody* body = checked::body(*this, checked::object(*this, &freez::player));
     if (tag == "force") {
         if (body) body->set_use_gravity(false);
-        checked::set_active(*this, coll, "coll", true);
+        checked::set_active(*this, &freez::coll, true);
         spin(body);
-        checked::set_active(*this, use, 0, "use", true);
+        checked::set_active(*this, &freez::use, 0, true);
     } else if (tag == "force2") {
         if (body) body->set_use_gravity(false);
-        checked::set_active(*this, coll2, "coll2", true);
+        checked::set_active(*this, &freez::coll2, true);
         spin(body);
-        checked::set_active(*this, use, 1, "use", true);
+        checked::set_active(*this, &freez::use, 1, true);
     } else if (tag == "force1") {
-        checked::set_active(*this, coll1, "coll1", false);
-        checked::set_active(*this, coll, "coll", false);
+        checked::set_active(*this, &freez::coll1, false);
+        checked::set_active(*this, &freez::coll, false);
         weight(body);
-        checked::set_active(*this, camer, "camer", false);
-        checked::set_active(*this, use, 0, "use", false);
+        checked::set_active(*this, &freez::camer, false);
+        checked::set_active(*this, &freez::use, 0, false);
     } else if (tag == "force3") {
         GameManager::Instance().down = true;
-        checked::set_active(*this, coll3, "coll3", false);
-        checked::set_active(*this, coll2, "coll2", false);
+        checked::set_active(*this, &freez::coll3, false);
+        checked::set_active(*this, &freez::coll2, false);
         weight(body);
-        checked::set_active(*this, camer, "camer", false);
-        checked::set_active(*this, use, 1, "use", false);
+        checked::set_active(*this, &freez::camer, false);
+        checked::set_active(*this, &freez::use, 1, false);
     }
 }
 

@@ -5,7 +5,8 @@
 #include "engine/tween/tween_service.h"
 
 #include "game/combat/ramming_table.h"
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -21,7 +22,7 @@ void moveup::describe(TypeInfo<moveup>& t) {
 }
 
 void moveup::move_gate(float y, const char* on_complete) {
-    SceneObject* gate = checked::object(*this, win, "win");
+    SceneObject* gate = checked::object(*this, &moveup::win);
     if (!gate) return;
     TweenRequest r;
     r.y = y;
@@ -42,31 +43,31 @@ void moveup::pause_button(bool on) {
 void moveup::start() { move_gate(kRaised, "stop2"); }
 
 void moveup::stop2() {
-    checked::set_active(*this, camer, "camer", false);
+    checked::set_active(*this, &moveup::camer, false);
     pause_button(true);
-    checked::set_kinematic(*this, checked::entry(*this, car, 0, "car"), false);
+    checked::set_kinematic(*this, checked::entry(*this, &moveup::car, 0), false);
     CarRange range = ramming_released_cars(GameManager::Instance().i_CurrentLevel);
     for (int k = range.first; k <= range.last; ++k)
-        checked::set_kinematic(*this, checked::entry(*this, car, k, "car"), false);
+        checked::set_kinematic(*this, checked::entry(*this, &moveup::car, k), false);
 }
 
 void moveup::Down() {
     if (GameManager::Instance().i_CurrentLevel == 1) {
-        checked::set_active(*this, arrow, "arrow", true);
+        checked::set_active(*this, &moveup::arrow, true);
         pause_button(false);
-        SceneObject* skiff = checked::entry(*this, car, 1, "car");
+        SceneObject* skiff = checked::entry(*this, &moveup::car, 1);
         checked::set_active(*this, skiff, false);
         checked::set_kinematic(*this, skiff, true);
     }
     pause_button(false);
-    checked::set_active(*this, camer, "camer", true);
+    checked::set_active(*this, &moveup::camer, true);
     move_gate(kLowered, "stop3");
 }
 
 void moveup::stop3() {
-    checked::set_active(*this, camer, "camer", false);
+    checked::set_active(*this, &moveup::camer, false);
     if (SceneObject* c = camer.get()) {
-        if (auto* cam = checked::component<Camera>(*this, c, "Camera")) cam->depth = -2.0f;
+        if (auto* cam = checked::component<Camera>(*this, c)) cam->depth = -2.0f;
     }
     // The pause button comes back as it does when the gate has risen
     pause_button(true);

@@ -8,7 +8,8 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/sprite.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -50,7 +51,7 @@ void PlayerHealth::on_trigger_enter(Collider& other) {
     if (other.object().tag() == "myCar") {
         carspeed = ai_speed();
         gm.barfilling -= ram_loss(gm.i_CurrentLevel, carspeed);
-        if (auto* s = checked::component<ClippedSprite>(*this, checked::object(*this, bar, "bar"), "ClippedSprite")) {
+        if (auto* s = checked::component<ClippedSprite>(*this, checked::object(*this, &PlayerHealth::bar))) {
             s->set_clip_rect(Vec4(0.0f, 0.0f, std::max(gm.barfilling, 0.0f), 1.0f));
         }
     }

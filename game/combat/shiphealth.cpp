@@ -8,7 +8,8 @@
 
 #include "game/combat/damage_handler.h"
 #include "game/gameplay/game_controller.h"
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 #include "game/state/time_bonus.h"
 #include "game/vehicles/controlshide.h"
@@ -42,39 +43,39 @@ float shiphealth::health_bar_fill() const {
 }
 
 void shiphealth::take_hit() {
-    Image* b = checked::ref(*this, bar, "bar");
+    Image* b = checked::ref(*this, &shiphealth::bar);
     if (b && b->fill_amount() > 0.0f) b->set_fill_amount(b->fill_amount() - kHit);
 }
 
 void shiphealth::damagehealth() { take_hit(); }
 void shiphealth::damagehealth1() { take_hit(); }
 
-void shiphealth::ok() { checked::set_active(*this, fires, 0, "fires", true); }
-void shiphealth::ok1() { checked::set_active(*this, fires, 1, "fires", true); }
+void shiphealth::ok() { checked::set_active(*this, &shiphealth::fires, 0, true); }
+void shiphealth::ok1() { checked::set_active(*this, &shiphealth::fires, 1, true); }
 
 void shiphealth::ist() { scheduler().invoke(*this, "wait", 0.75f); }
 void shiphealth::second() { scheduler().invoke(*this, "wait1", 0.75f); }
 
-void shiphealth::sunk(const ObjectRef& label, const char* label_field, int marker) {
+void shiphealth::sunk(ObjectRef shiphealth::*label, int marker) {
     GameManager& gm = GameManager::Instance();
     int level = gm.i_CurrentLevel;
     if (level == 7 || level == 10) {
-        checked::set_active(*this, label, label_field, false);
-        if (marker == 0) checked::set_active(*this, fires, 0, "fires", true);
-        if (SceneObject* m = checked::entry(*this, arr, marker, "arr")) world().destroy(m);
+        checked::set_active(*this, label, false);
+        if (marker == 0) checked::set_active(*this, &shiphealth::fires, 0, true);
+        if (SceneObject* m = checked::entry(*this, &shiphealth::arr, marker)) world().destroy(m);
     }
     if (gm.enemy != 2) return;
-    checked::set_active(*this, enemybar, "enemybar", false);
+    checked::set_active(*this, &shiphealth::enemybar, false);
     gm.gamewin = true;
     TimeBonus::grant(5.0f);
-    controlshide* ch = checked::component<controlshide>(*this, checked::find(*this, "GamePlay"), "controlshide");
+    controlshide* ch = checked::component<controlshide>(*this, checked::find(*this, "GamePlay"));
     if (!ch) return;
     ch->shipcontrols();
     ch->wait();
 }
 
-void shiphealth::wait() { sunk(one, "one", 0); }
-void shiphealth::wait1() { sunk(two, "two", 1); }
+void shiphealth::wait() { sunk(&shiphealth::one, 0); }
+void shiphealth::wait1() { sunk(&shiphealth::two, 1); }
 
 void shiphealth::update() {
     SceneObject* vessel = truck.get();
@@ -92,13 +93,13 @@ void shiphealth::gameover() {
     log::debug("bjdcndc");
     gm.popcheck = 1;
     gm.gameover = true;
-    checked::set_active(*this, playerbar, "playerbar", false);
+    checked::set_active(*this, &shiphealth::playerbar, false);
     checked::set_hud(*this, false);
     if (gm.i == 1) {
         for (int k = 0; k < 4; ++k)
-            checked::set_scale(*this, controls, k, "controls", Vec3(0.0f));
+            checked::set_scale(*this, &shiphealth::controls, k, Vec3(0.0f));
     } else {
-        checked::set_active(*this, toop, "toop", false);
+        checked::set_active(*this, &shiphealth::toop, false);
     }
     checked::call(*this, checked::find(*this, "GamePlay"), "GameController", "ShowGameOverDialog");
 }

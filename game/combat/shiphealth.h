@@ -48,7 +48,7 @@ public:
 
 private:
     void take_hit();
-    void sunk(const ObjectRef& label, const char* label_field, int marker);
+    void sunk(ObjectRef shiphealth::*label, int marker);
 };
 
 } // namespace th

@@ -5,7 +5,9 @@
 #include "engine/physics/collider.h"
 
 #include "game/gameplay/game_controller.h"
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_objects.h"
+#include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
 #include "game/state/sounds_manager.h"
 #include "game/vehicles/controlshide.h"
@@ -29,8 +31,8 @@ void gameover::describe(TypeInfo<gameover>& t) {
 void gameover::stop_and_hide() {
     GameManager& gm = GameManager::Instance();
     gm.gameover = true;
-    checked::stop_audio(*this, checked::object(*this, timer, "timer"));
-    auto* ch = checked::component<controlshide>(*this, checked::find(*this, "GamePlay"), "controlshide");
+    checked::stop_audio(*this, checked::object(*this, &gameover::timer));
+    auto* ch = checked::component<controlshide>(*this, checked::find(*this, "GamePlay"));
     if (!ch) return;
     if (gm.i == 1) {
         ch->shipcontrols();
@@ -54,7 +56,7 @@ void gameover::failure_sound() {
     if (!d) return;
     d->offSounds();
     SoundsManager* sm = SoundsManager::instance.get();
-    if (sm) d->onSpecificSound(checked::ref(*this, sm->LevelFail_DS, "SoundsManager.LevelFail_DS"));
+    if (sm) d->onSpecificSound(checked::ref(*this, *sm, &SoundsManager::LevelFail_DS));
 }
 
 void gameover::on_collision_enter(const Collision& collision) {

@@ -4,7 +4,7 @@
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 

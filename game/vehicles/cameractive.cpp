@@ -2,7 +2,7 @@
 
 #include "engine/core/registry.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 
@@ -13,8 +13,8 @@ void cameractive::describe(TypeInfo<cameractive>& t) {
 }
 
 void cameractive::camer() {
-    checked::set_active(*this, cam, "cam", !check);
-    checked::set_active(*this, cam1, "cam1", check);
+    checked::set_active(*this, &cameractive::cam, !check);
+    checked::set_active(*this, &cameractive::cam1, check);
     check = !check;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/ui/pointer_bindings.h"
 #include "engine/ui/slider.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -65,51 +65,51 @@ float KeyDriving::step_throttle(float value, bool up) {
     return value;
 }
 
-void KeyDriving::set_pedal(const ObjectRef& pedal, const char* field, bool pressed) {
-    if (auto* p = checked::component<PedalControl>(*this, checked::object(*this, pedal, field), "PedalControl")) {
+void KeyDriving::set_pedal(ObjectRef KeyDriving::*pedal, bool pressed) {
+    if (auto* p = checked::component<PedalControl>(*this, checked::object(*this, pedal))) {
         p->pressed = pressed;
     }
 }
 
 // A throttle that is not on screen (cannon mode, a finish, a dialog) is not the player's to move
-static Slider* live_throttle(const KeyDriving& self, const ObjectRef& throttle) {
-    SceneObject* o = checked::object(self, throttle, "throttle");
+static Slider* live_throttle(const KeyDriving& self) {
+    SceneObject* o = checked::object(self, &KeyDriving::throttle);
     if (!o || !o->active_in_hierarchy() || o->transform().local_scale() == Vec3(0.0f)) return nullptr;
-    return checked::component<Slider>(self, o, "Slider");
+    return checked::component<Slider>(self, o);
 }
 
 void KeyDriving::GasDown() {
     if (stopped() || GameManager::Instance().i != 1) return;
-    Slider* s = live_throttle(*this, throttle);
+    Slider* s = live_throttle(*this);
     if (!s) return;
     if (GameManager::Instance().cars == 1) {
         if (s->value() <= 0.35f) s->set_value(kTruckAhead);
-        set_pedal(gas, "gas", true);
-        set_pedal(brake, "brake", false);
+        set_pedal(&KeyDriving::gas, true);
+        set_pedal(&KeyDriving::brake, false);
     } else {
         s->set_value(step_throttle(s->value(), true));
     }
 }
 
 void KeyDriving::GasUp() {
-    if (GameManager::Instance().cars == 1) set_pedal(gas, "gas", false);
+    if (GameManager::Instance().cars == 1) set_pedal(&KeyDriving::gas, false);
 }
 
 void KeyDriving::BrakeDown() {
     if (stopped() || GameManager::Instance().i != 1) return;
-    Slider* s = live_throttle(*this, throttle);
+    Slider* s = live_throttle(*this);
     if (!s) return;
     if (GameManager::Instance().cars == 1) {
         if (s->value() >= 0.35f) s->set_value(kTruckAstern);
-        set_pedal(brake, "brake", true);
-        set_pedal(gas, "gas", false);
+        set_pedal(&KeyDriving::brake, true);
+        set_pedal(&KeyDriving::gas, false);
     } else {
         s->set_value(step_throttle(s->value(), false));
     }
 }
 
 void KeyDriving::BrakeUp() {
-    if (GameManager::Instance().cars == 1) set_pedal(brake, "brake", false);
+    if (GameManager::Instance().cars == 1) set_pedal(&KeyDriving::brake, false);
 }
 
 bool KeyDriving::cannon_mode() const {

@@ -53,7 +53,7 @@ private:
     void key_down(int k);
     void key_up(int k);
     bool cannon_mode() const;
-    void set_pedal(const ObjectRef& pedal, const char* field, bool pressed);
+    void set_pedal(ObjectRef KeyDriving::*pedal, bool pressed);
     std::array<KeyState, 4> keys_{}; // up, down, left, right
 };
 

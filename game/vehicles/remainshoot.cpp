@@ -7,7 +7,7 @@
 #include "engine/core/registry.h"
 #include "engine/ui/text.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -24,7 +24,7 @@ std::string remainshoot::format_count(int n) {
 
 void remainshoot::update() {
     GameManager& gm = GameManager::Instance();
-    TextMesh* text = checked::ref(*this, shoot, "shoot");
+    TextMesh* text = checked::ref(*this, &remainshoot::shoot);
     // 1
     if (text) text->text = format_count(gm.shoot);
     // 2: out of shots fails the level once; a level already won or timed out keeps its outcome

@@ -10,7 +10,8 @@
 #include "engine/time/clock.h"
 #include "engine/tween/tween_service.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 
 namespace th {
@@ -54,7 +55,7 @@ void ShootFromMouse::awake() {
 }
 
 void ShootFromMouse::turn(float x_target, float y_target, bool pitch, float speed) {
-    SceneObject* barrel = checked::object(*this, weapon, "weapon");
+    SceneObject* barrel = checked::object(*this, &ShootFromMouse::weapon);
     if (!barrel) return;
     tweens().resume(*barrel);
     TweenRequest r;
@@ -70,7 +71,7 @@ void ShootFromMouse::turn(float x_target, float y_target, bool pitch, float spee
 }
 
 void ShootFromMouse::up() {
-    SceneObject* barrel = checked::object(*this, weapon, "weapon");
+    SceneObject* barrel = checked::object(*this, &ShootFromMouse::weapon);
     if (barrel) tweens().resume(*barrel);
     GameManager::Instance().up = true;
     turn(kPitchUp, 0.0f, true, kPitchSpeed);
@@ -92,13 +93,13 @@ void ShootFromMouse::left() {
 }
 
 void ShootFromMouse::stop() {
-    if (SceneObject* barrel = checked::object(*this, weapon, "weapon")) tweens().pause(*barrel);
+    if (SceneObject* barrel = checked::object(*this, &ShootFromMouse::weapon)) tweens().pause(*barrel);
 }
 
 void ShootFromMouse::SpawnProjectile() {
-    SceneObject* tpl = checked::object(*this, projectile, "projectile");
-    Transform* muzzle = checked::ref(*this, spawnProjectilePosition, "spawnProjectilePosition");
-    SceneObject* barrel = checked::object(*this, weapon, "weapon");
+    SceneObject* tpl = checked::object(*this, &ShootFromMouse::projectile);
+    Transform* muzzle = checked::ref(*this, &ShootFromMouse::spawnProjectilePosition);
+    SceneObject* barrel = checked::object(*this, &ShootFromMouse::weapon);
     if (!tpl || !muzzle || !barrel) return;
     Vec3 at = muzzle->position();
     Quat rotation = barrel->transform().local_rotation();
@@ -110,14 +111,14 @@ void ShootFromMouse::SpawnProjectile() {
         }
     }
     // 3
-    if (SceneObject* light = checked::object(*this, weaponLight, "weaponLight")) {
-        if (auto* anim = checked::component<Animation>(*this, light, "Animation")) anim->play();
+    if (SceneObject* light = checked::object(*this, &ShootFromMouse::weaponLight)) {
+        if (auto* anim = checked::component<Animation>(*this, light)) anim->play();
     }
     // 4: the effect copies stay; their templates end their own emission
-    if (SceneObject* smoke = checked::object(*this, smokeParticles, "smokeParticles")) {
+    if (SceneObject* smoke = checked::object(*this, &ShootFromMouse::smokeParticles)) {
         world().instantiate(*smoke, at, rotation);
     }
-    if (SceneObject* fire = checked::object(*this, fireparticeld, "fireparticeld")) {
+    if (SceneObject* fire = checked::object(*this, &ShootFromMouse::fireparticeld)) {
         world().instantiate(*fire, at, rotation);
     }
     // 5

@@ -9,7 +9,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/time/clock.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_audio.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 
@@ -34,9 +35,9 @@ void ShootFromMouse1::awake() {
 }
 
 void ShootFromMouse1::spawn() {
-    SceneObject* tpl = checked::object(*this, projectile, "projectile");
-    Transform* muzzle = checked::ref(*this, spawnProjectilePosition, "spawnProjectilePosition");
-    SceneObject* barrel = checked::object(*this, weapon, "weapon");
+    SceneObject* tpl = checked::object(*this, &ShootFromMouse1::projectile);
+    Transform* muzzle = checked::ref(*this, &ShootFromMouse1::spawnProjectilePosition);
+    SceneObject* barrel = checked::object(*this, &ShootFromMouse1::weapon);
     if (!tpl || !muzzle || !barrel) return;
     Vec3 at = muzzle->position();
     Quat rotation = barrel->transform().local_rotation();
@@ -46,10 +47,10 @@ void ShootFromMouse1::spawn() {
             body->add_force(ball->transform().forward() * projectileVelocity);
         }
     }
-    if (SceneObject* smoke = checked::object(*this, smokeParticles, "smokeParticles")) {
+    if (SceneObject* smoke = checked::object(*this, &ShootFromMouse1::smokeParticles)) {
         world().instantiate(*smoke, at, rotation);
     }
-    checked::play_audio(*this, checked::object(*this, shotSound, "shotSound"));
+    checked::play_audio(*this, checked::object(*this, &ShootFromMouse1::shotSound));
     if (ball) world().destroy(ball, projectileLife);
 }
 

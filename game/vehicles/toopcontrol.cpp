@@ -3,7 +3,7 @@
 #include "engine/core/registry.h"
 #include "engine/tween/tween_service.h"
 
-#include "game/state/checked.h"
+#include "game/state/checked_objects.h"
 
 namespace th {
 
@@ -25,7 +25,7 @@ void toopcontrol::awake() {
 }
 
 void toopcontrol::turn(bool pitch, float target) {
-    SceneObject* part = checked::object(*this, toopo, "toopo");
+    SceneObject* part = checked::object(*this, &toopcontrol::toopo);
     if (!part) return;
     tweens().resume(*part);
     TweenRequest r;
@@ -46,7 +46,7 @@ void toopcontrol::right() { turn(false, -30.0f); }
 void toopcontrol::left() { turn(false, 30.0f); }
 
 void toopcontrol::stop() {
-    if (SceneObject* part = checked::object(*this, toopo, "toopo")) tweens().pause(*part);
+    if (SceneObject* part = checked::object(*this, &toopcontrol::toopo)) tweens().pause(*part);
 }
 
 } // namespace th
