@@ -12,12 +12,18 @@
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 
+#include "game/state/outcome.h"
+
 namespace th {
 
 template <class T> class TypeInfo;
 class AudioSource;
+class SoundsManager;
+enum class SoundsLocation;
+struct DirectorItem;
+struct LevelRow;
 
-class GameController : public Behaviour {
+class GameController : public Behaviour, public OutcomeDialogs {
 public:
     // -- Designer-set fields (scene objects unless noted) -----------------------------------------
     ObjectRef water;                        // the sea surface; cannonballs ignore collisions with it
@@ -65,7 +71,7 @@ public:
     // The store page opened by rateus(); a setting ("store_page" in content/settings.json)
     static std::string store_page_address();
 
-    // -- Level setup ------------------------------------------------------------------------------
+    // -- Level setup (game_controller_setup.cpp) -------------------------------------------------
     void start() override;
     void GetLevels();
     void SetLevels();
@@ -74,7 +80,7 @@ public:
     void checking();
     void FreeLevelUp();
 
-    // -- Popup set and sounds ---------------------------------------------------------------------
+    // -- Popup set and sounds (game_controller_popups.cpp) ----------------------------------------
     void popupsArrayCalling();
     void onPopup(int popupNumber);
     void offPopup();
@@ -83,7 +89,7 @@ public:
     void onSpecificSound(AudioSource* a);
     void buttonclick();
 
-    // -- Pause and resume -------------------------------------------------------------------------
+    // -- Pause and resume (game_controller_pause.cpp) --------------------------------------------
     void PauseBtnUp();
     void ResumeBtnUp();
     void EnableTimeScale();
@@ -94,16 +100,18 @@ public:
     void camercc();
     void indicat();
 
-    // -- Outcomes and leaving ---------------------------------------------------------------------
+    // -- Outcomes (game_controller_outcomes.cpp) --------------------------------------------------
     void update() override;
-    void ShowLevelCompleteDialog();
-    void ShowTimeOver();
+    void ShowLevelCompleteDialog() override;
+    void ShowTimeOver() override;
     void ShowGameOverDialog();
     void ShowLevelOverDialog();
     void startAdDelay();
     Routine ISAdDelay();
     void ads();
     void ads1();
+
+    // -- Leaving the level (game_controller_leaving.cpp) ------------------------------------------
     void NextLevelBtnUp();
     void NextBtnActive();
     void ReplayBtnUp();
@@ -111,7 +119,7 @@ public:
     void rateus();
     void ShowNewLevelInstructions();
 
-    // -- Timer ------------------------------------------------------------------------------------
+    // -- Timer (game_controller_setup.cpp) ---------------------------------------------------------
     void timeing();
 
     void on_destroy() override;
@@ -126,13 +134,27 @@ public:
     static void describe(TypeInfo<GameController>& t);
 
 private:
-    void arrange_level(int level);
+    // "=3" for level 3, the analytics value of a level
+    static std::string level_text(int level);
+    // The preferences "Sound" and "Vibration" are on (1)
+    static bool sound_on();
+    static bool vibration_on();
+    // The sound manager, or null (its steps are skipped)
+    static SoundsManager* sound_manager();
+
+    void arrange_level(const LevelRow& row);
+    // Shows or hides a director object the level table names
+    void set_item_active(const DirectorItem& item, bool on);
     void hide_controls_for_outcome();
+    // Outcome dialogs: time stops and the listener goes quiet, but the dialog's cue stays audible
+    void quiet_for_dialog(Ref<AudioSource> SoundsManager::*cue);
+    // The cue, when the sound manager exists (and, for `only_with_sound`, "Sound" is 1), and a vibration if allowed
+    void play_outcome_cue(SoundsLocation cue, bool only_with_sound);
+    // Failure dialogs: the minimap, the ship view (and the indicator) go, the vehicles freeze, the controls hide
+    void freeze_for_failure(bool hide_indicator);
     void hide_controls_for_pause();
     // The field of the active vehicle: `truck` when GameManager.cars is not 0, else `position`
     static ObjectRef GameController::*active_vehicle();
-    // The director of "GamePlay" (normally this one); null with a debug line when there is none
-    GameController* director();
     void set_follow_camera(SceneObject* target, float distance, float height);
     void set_minimap_target(SceneObject* target);
 

@@ -12,6 +12,9 @@
 namespace th {
 
 template <class T> class TypeInfo;
+template <class Owner> struct Fade;
+struct FinishRow;
+struct Pose;
 
 class GameWin : public Behaviour {
 public:
@@ -48,18 +51,22 @@ public:
     static void describe(TypeInfo<GameWin>& t);
 
 private:
-    void run_row(int row, SceneObject& volume);
+    // Latch n (0 `check` .. 4 `check4`); null for any other n
+    static bool GameWin::*latch_member(int n);
+    void run_row(const FinishRow& row, SceneObject& volume);
+    // The outcome step after `delay` seconds: at once for 0, not at all when negative
+    void outcome_after(float delay);
     void freeze();
     void freeze_truck();
     void finish_point(SceneObject& volume);
-    void finish_line();
+    void finish_line(const FinishRow& row);
+    static Fade<GameWin> fade_fields();
     void fade_sequence();
     void move_away();
-    void take_over(const Vec3& at, float yaw);
+    void take_over(const Pose& at);
+    void set_stops(const std::vector<int>& entries, bool on);
     void dark_screen();
     void bright_screen();
-    void set_alpha(float alpha);
-    void set_throttle_neutral();
 
     bool check = false;
     bool check1 = false;

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/kits/vehicle/vehicle_kit.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -11,6 +12,7 @@
 
 #include "game/gameplay/enemy_ship_health.h"
 #include "game/gameplay/game_controller.h"
+#include "game/levels/level_table.h"
 #include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 #include "game/state/time_bonus.h"
@@ -59,16 +61,16 @@ void LevelComplete::sink(SceneObject& ship, const Vec3& point, float force) {
     if (SceneObject* tpl = checked::object(*this, &LevelComplete::Explosion)) {
         world().instantiate(*tpl, point, quat_identity());
     }
-    checked::set_behaviour_enabled(*this, &ship, "AiDriver", false);
-    checked::set_behaviour_enabled(*this, &ship, "VehicleController", false);
+    checked::set_enabled<AiDriver>(*this, &ship, false);
+    checked::set_enabled<VehicleController>(*this, &ship, false);
 }
 
 void LevelComplete::on_collision_enter(const Collision& collision) {
     // A projectile already on its way out takes no part in later contacts of the same step
     if (destroyed_ || !collision.object) return;
     GameManager& gm = GameManager::Instance();
-    int level = gm.i_CurrentLevel;
-    bool duel = level == 7 || level == 10;
+    const LevelRow& row = level_row(gm.i_CurrentLevel);
+    const std::optional<Duel>& duel = row.combat.duel;
     SceneObject& other = *collision.object;
     Vec3 point = collision.contacts.empty() ? other.transform().position() : collision.contacts.front().point;
 
@@ -92,11 +94,11 @@ void LevelComplete::on_collision_enter(const Collision& collision) {
                 s->play();
             }
         }
-        if (level == 2) {
+        if (const std::optional<PirateHit>& pirate = row.combat.pirate) {
             log::debug("ok");
-            sink(other, point, 200000.0f);
+            sink(other, point, pirate->sink_force);
             gm.gamewin = true;
-            TimeBonus::grant(5.0f);
+            TimeBonus::grant(pirate->bonus);
             hide_and_fire();
         } else if (duel) {
             // A hit in ship mode (a cannonball still flying after switching back) only removes the ball
@@ -108,7 +110,7 @@ void LevelComplete::on_collision_enter(const Collision& collision) {
             if (health && health->health_bar_fill() <= 0.0f) {
                 log::debug("first enemy ship sunk");
                 gm.enemy += 1;
-                sink(other, point, 100000.0f);
+                sink(other, point, duel->first_sink_force);
                 checked::call(*this, first, "shiphealth", "ist");
             } else if (first && !health) {
                 checked::report_missing(*this, "shiphealth bar on 'passangership1'");
@@ -118,7 +120,7 @@ void LevelComplete::on_collision_enter(const Collision& collision) {
         // 3
         destroy_self();
         if (!duel || gm.i == 1) return;
-        TimeBonus::grant(5.0f);
+        TimeBonus::grant(duel->second_hit_bonus);
         SceneObject* second = checked::find(*this, "passangership2");
         SceneObject* first = checked::find(*this, "passangership1");
         checked::call(*this, second, "shiphealth", "damagehealth1");
@@ -128,7 +130,7 @@ void LevelComplete::on_collision_enter(const Collision& collision) {
             log::debug("second enemy ship sunk");
             gm.enemy += 1;
             log::debug(std::to_string(gm.enemy));
-            sink(other, point, level == 7 ? 100000.0f : 150000.0f);
+            sink(other, point, duel->second_sink_force);
             checked::call(*this, second, "shiphealth", "second");
         } else if (second && !health) {
             checked::report_missing(*this, "shiphealth bar on 'passangership2'");

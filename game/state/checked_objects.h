@@ -85,6 +85,11 @@ template <class T> T* component(const Component& who, SceneObject* object) {
     return c;
 }
 
+// Enables or disables the behaviour of type T on the object
+template <class T> void set_enabled(const Component& who, SceneObject* object, bool on) {
+    if (T* b = component<T>(who, object)) b->set_enabled(on);
+}
+
 // Finds the first component of a registered type on the object, or null (with a debug line). Types named here
 // are classes other parts of the game provide ("rings_collect", "shiphealth").
 Component* component_by_type(const Component& who, SceneObject* object, const std::string& type_name);

@@ -4,21 +4,21 @@
 #include "engine/core/renderer.h"
 #include "engine/log/log.h"
 #include "engine/time/scheduler.h"
-#include "engine/ui/ui_graphic.h"
 
+#include "game/levels/level_table.h"
 #include "game/state/checked_kits.h"
 #include "game/state/checked_objects.h"
 #include "game/state/checked_ui.h"
+#include "game/state/driving_widgets.h"
+#include "game/state/fade_sequence.h"
 #include "game/state/game_manager.h"
+#include "game/state/outcome.h"
 
 namespace th {
 
 Ref<controlshide> controlshide::instance;
 
 namespace {
-const Vec3 kZero{0.0f, 0.0f, 0.0f};
-const Vec3 kOne{1.0f, 1.0f, 1.0f};
-const Vec3 kTwo{2.0f, 2.0f, 2.0f};
 
 } // namespace
 
@@ -68,43 +68,40 @@ void controlshide::on_destroy() {
 }
 
 void controlshide::shipcontrols() {
-    int level = GameManager::Instance().i_CurrentLevel;
+    const LevelRow& row = level_row(GameManager::Instance().i_CurrentLevel);
     checked::set_hud(*this, false);
     checked::set_kinematic(*this, &controlshide::ship, true);
     checked::set_active(*this, &controlshide::topobtn, false);
-    if (level == 1) checked::set_active(*this, &controlshide::shipbtn, false);
+    if (row.ship_only) checked::set_active(*this, &controlshide::shipbtn, false);
     checked::set_active(*this, &controlshide::cam2, false);
     checked::set_map_icon_visible(*this, checked::entry(*this, &controlshide::arr, 0), true);
     checked::set_active(*this, &controlshide::map, false);
-    for (int k = 0; k < 4; ++k)
-        checked::set_scale(*this, &controlshide::controls, k, kZero);
-    if (level == 7 || level == 10) checked::set_active(*this, &controlshide::playerbar, false);
+    widgets::hide(*this, &controlshide::controls);
+    if (row.combat.duel) checked::set_active(*this, &controlshide::playerbar, false);
 }
 
 void controlshide::toopcontrol() {
-    int level = GameManager::Instance().i_CurrentLevel;
+    const LevelRow& row = level_row(GameManager::Instance().i_CurrentLevel);
     checked::set_hud(*this, false);
     checked::set_kinematic(*this, &controlshide::ship, true);
-    if (level == 1) checked::set_active(*this, &controlshide::topobtn, false);
+    if (row.ship_only) checked::set_active(*this, &controlshide::topobtn, false);
     checked::set_active(*this, &controlshide::shipbtn, false);
     checked::set_active(*this, &controlshide::cam2, false);
     checked::set_map_icon_visible(*this, checked::entry(*this, &controlshide::arr, 0), false);
     checked::set_map_icon_visible(*this, checked::entry(*this, &controlshide::playerarr, 0), false);
     checked::set_active(*this, &controlshide::map, false);
     checked::set_active(*this, &controlshide::toopcontrols, false);
-    if (level == 7 || level == 10) checked::set_active(*this, &controlshide::playerbar, false);
+    if (row.combat.duel) checked::set_active(*this, &controlshide::playerbar, false);
 }
 
 void controlshide::unhidecontrol() {
     checked::set_active(*this, &controlshide::cam1, true);
     checked::set_active(*this, &controlshide::cam2, GameManager::Instance().cars == 0);
     checked::set_follow_camera(*this, checked::object(*this, &controlshide::cam1),
-                               checked::object(*this, &controlshide::boatship), 10.0f, 3.0f);
+                               checked::object(*this, &controlshide::boatship), kVehicleCameraDistance,
+                               kVehicleCameraHeight);
     checked::set_hud(*this, true);
-    checked::set_scale(*this, &controlshide::controls, 0, kOne);
-    checked::set_scale(*this, &controlshide::controls, 1, kOne);
-    checked::set_scale(*this, &controlshide::controls, 2, kTwo);
-    checked::set_scale(*this, &controlshide::controls, 3, kTwo);
+    widgets::restore(*this, &controlshide::controls);
     checked::set_active(*this, &controlshide::map, true);
 }
 
@@ -113,7 +110,8 @@ void controlshide::fire() {
 }
 
 void controlshide::update() {
-    if (fir && GameManager::Instance().i_CurrentLevel == 2 && !check) {
+    // Only the level where one cannon hit wins hands the vessel over
+    if (fir && !check && level_row(GameManager::Instance().i_CurrentLevel).combat.pirate) {
         check = true;
         checked::set_active(*this, &controlshide::fies, 1, true);
         scheduler().invoke(*this, "fad", 1.0f);
@@ -125,40 +123,35 @@ void controlshide::fad() {
     scheduler().start_routine(*this, fadeOut());
 }
 
+Fade<controlshide> controlshide::fade_fields() {
+    return {.image = &controlshide::fadeImg,
+            .out_alpha = &controlshide::tranparancy,
+            .in_alpha = &controlshide::tranparancy1,
+            .fade_out = &controlshide::fadeOut,
+            .fade_in = &controlshide::fadeIn,
+            .dark = &controlshide::dark_screen,
+            .after_in_wait = &controlshide::hide_pause_button,
+            .bright = nullptr,
+            .closing = &controlshide::animation,
+            .finished_line = "bbb"};
+}
+
 Routine controlshide::fadeOut() {
-    checked::set_active(*this, &controlshide::fadeImg, true);
-    co_await wait_seconds(0.15f);
-    tranparancy += 0.1f;
-    checked::set_image_alpha(*this, checked::object(*this, &controlshide::fadeImg), tranparancy);
-    if (tranparancy < 1.0f) {
-        scheduler().start_routine(*this, fadeOut());
-        co_return;
-    }
-    co_await wait_seconds(1.0f);
-    checked::set_active(*this, &controlshide::came, false);
-    checked::set_active(*this, &controlshide::ship, false);
-    scheduler().start_routine(*this, fadeIn());
+    return fade_out_step(*this, fade_fields());
 }
 
 Routine controlshide::fadeIn() {
     cutScene = true;
-    co_await wait_seconds(0.1f);
+    return fade_in_step(*this, fade_fields());
+}
+
+void controlshide::dark_screen() {
+    checked::set_active(*this, &controlshide::came, false);
+    checked::set_active(*this, &controlshide::ship, false);
+}
+
+void controlshide::hide_pause_button() {
     checked::set_renderer(*this, checked::find(*this, "PauseBtn"), false);
-    tranparancy1 -= 0.1f;
-    checked::set_image_alpha(*this, checked::object(*this, &controlshide::fadeImg), tranparancy1);
-    if (tranparancy1 > 0.0f) {
-        scheduler().start_routine(*this, fadeIn());
-        co_return;
-    }
-    GameManager& gm = GameManager::Instance();
-    if (!gm.FadeProcess) {
-        log::debug("bbb");
-        gm.FadeProcess = true;
-        tranparancy = 0.0f;
-        tranparancy1 = 1.0f;
-    }
-    checked::set_active(*this, &controlshide::fadeImg, false);
-    animation();
 }
 
 void controlshide::animation() {
@@ -175,34 +168,14 @@ void controlshide::ending() {
     SceneObject* vessel = checked::object(*this, &controlshide::boatship);
     checked::set_active(*this, vessel, true);
     checked::set_minimap_target(*this, checked::object(*this, &controlshide::map), vessel);
-    if (gm.i_CurrentLevel == 2) {
-        checked::set_active(*this, &controlshide::arr, 1, true);
-        checked::set_active(*this, &controlshide::arr, 2, true);
-        log::debug("animation is ending");
-    } else if (gm.i_CurrentLevel == 11) {
-        checked::set_active(*this, &controlshide::arr, 3, true);
-        checked::set_active(*this, &controlshide::arr, 4, true);
-        checked::set_active(*this, &controlshide::arr, 5, true);
-    }
+    const LevelRow& row = level_row(gm.i_CurrentLevel);
+    for (int k : row.cut_scene_markers)
+        checked::set_active(*this, &controlshide::arr, k, true);
+    if (row.combat.pirate) log::debug("animation is ending");
 }
 
 void controlshide::wait() {
-    GameManager& gm = GameManager::Instance();
-    // A failed level never turns into a win
-    if (gm.gameover) return;
-    SceneObject* gp = checked::find(*this, "GamePlay");
-    Component* director = checked::component_by_type(*this, gp, "GameController");
-    if (!director) return;
-    if (!gm.gameover && !gm.time && !gm.pause) {
-        call_method(*director, "ShowLevelCompleteDialog");
-        return;
-    }
-    if (gm.check1 == 1) {
-        call_method(*director, "ShowTimeOver");
-        return;
-    }
-    gm.check1 = 2;
-    call_method(*director, "ShowLevelCompleteDialog");
+    outcome_step(*this);
 }
 
 } // namespace th

@@ -12,6 +12,7 @@
 namespace th {
 
 template <class T> class TypeInfo;
+template <class Owner> struct Fade;
 
 class controlshide : public Behaviour {
 public:
@@ -57,6 +58,11 @@ public:
     Routine fadeIn();
 
     static void describe(TypeInfo<controlshide>& t);
+
+private:
+    static Fade<controlshide> fade_fields();
+    void dark_screen();
+    void hide_pause_button();
 };
 
 } // namespace th

@@ -3,18 +3,15 @@
 #include "engine/core/registry.h"
 #include "engine/kits/vehicle/vehicle_kit.h"
 
+#include "game/levels/level_table.h"
 #include "game/state/checked_objects.h"
 #include "game/state/checked_ui.h"
+#include "game/state/driving_widgets.h"
 #include "game/state/game_manager.h"
 
 namespace th {
 
 namespace {
-const Vec3 kZero{0.0f, 0.0f, 0.0f};
-const Vec3 kOne{1.0f, 1.0f, 1.0f};
-const Vec3 kTwo{2.0f, 2.0f, 2.0f};
-// Where the playable cannon waits, out of sight, in ship mode
-const Vec3 kCannonParked{-1881.0f, 6.37f, 474.0f};
 
 struct SoundLevels {
     float max_brake_volume, max_crash_volume, max_engine_pitch, max_engine_volume, min_engine_volume, min_engine_pitch;
@@ -53,7 +50,7 @@ void controlshift::toop1() {
     checked::set_active(*this, &controlshift::toopbtn, false);
     checked::set_active(*this, &controlshift::camer, false);
     checked::set_active(*this, &controlshift::top1, false);
-    checked::set_slider(*this, checked::entry(*this, &controlshift::truckcontrol, 3), 0.35f);
+    widgets::set_throttle_neutral(*this, &controlshift::truckcontrol);
     SceneObject* cannon = checked::object(*this, &controlshift::too2);
     SceneObject* point = checked::object(*this, &controlshift::canopoint);
     if (cannon && point) cannon->transform().set_position(point->transform().position());
@@ -61,8 +58,7 @@ void controlshift::toop1() {
     checked::set_behaviour_enabled(*this, checked::object(*this, &controlshift::boat), "BarrelEffect", false);
     SceneObject* vessel = checked::object(*this, &controlshift::truck);
     checked::set_kinematic(*this, vessel, true);
-    for (int k = 0; k < 4; ++k)
-        checked::set_scale(*this, &controlshift::truckcontrol, k, kZero);
+    widgets::hide(*this, &controlshift::truckcontrol);
     if (auto* v = checked::component<VehicleController>(*this, vessel)) {
         set_sound_levels(*v, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
     }
@@ -84,10 +80,7 @@ void controlshift::ship1() {
     checked::set_active(*this, &controlshift::shipbtn, false);
     checked::set_active(*this, &controlshift::cam, true);
     checked::set_active(*this, &controlshift::cam1, false);
-    checked::set_scale(*this, &controlshift::truckcontrol, 0, kOne);
-    checked::set_scale(*this, &controlshift::truckcontrol, 1, kOne);
-    checked::set_scale(*this, &controlshift::truckcontrol, 2, kTwo);
-    checked::set_scale(*this, &controlshift::truckcontrol, 3, kTwo);
+    widgets::restore(*this, &controlshift::truckcontrol);
     SceneObject* vessel = checked::object(*this, &controlshift::truck);
     if (auto* v = checked::component<VehicleController>(*this, vessel)) {
         set_sound_levels(*v, {0.2f, 0.5f, 2.0f, 0.05f, 0.85f, 0.75f});

@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 
 #include "game/state/checked_report.h"
+#include "game/state/driving_widgets.h"
 
 namespace th {
 
@@ -19,7 +20,7 @@ class VehicleController;
 
 class shipconrols : public Behaviour {
 public:
-    static constexpr float kNeutral = 0.35f;
+    static constexpr float kNeutral = widgets::kThrottleNeutral;
 
     ObjectRef slid; // carries the throttle slider
     ObjectRef car;  // the first vessel (vehicle controller)

@@ -136,7 +136,8 @@ TEST_F(ControlsTest, DuelOutcomeStepPicksTheDialog) {
     const Case cases[] = {
         {"no stop flag", false, false, false, 0, 2, 0},
         {"time over claimed", false, true, false, 1, 1, 1},
-        {"paused", false, false, true, 0, 2, 2},
+        {"time stopped, nothing claimed", false, true, false, 0, 2, 2},
+        {"paused: the claim only, the dialog follows the resume", false, false, true, 0, -1, 2},
         {"failed", true, false, false, 0, -1, 0},
     };
     for (const Case& c : cases) {

@@ -67,13 +67,31 @@ TEST_F(FinishTest, AFinishStepUnderAStopFlagClaimsTheWin) {
     enter(d.vessel_win, volume("Finish Point"));
     gm().pause = true;
     run_for(2.1f);
+    // Paused: the claim only
     EXPECT_EQ(gm().check1, 2);
-    EXPECT_EQ(popups(d), std::vector<int>{2});
-    EXPECT_EQ(analytics_->count("GamePlay Interstitial=Level Complete"), 1);
-    // Once unpaused the claim finds the dialog already shown and asks for nothing more
+    EXPECT_TRUE(popups(d).empty());
+    EXPECT_EQ(analytics_->count("GamePlay Interstitial=Level Complete"), 0);
+    // The first unpaused frame opens the dialog, once
     gm().pause = false;
     frames(3);
+    EXPECT_EQ(popups(d), std::vector<int>{2});
     EXPECT_EQ(analytics_->count("GamePlay Interstitial=Level Complete"), 1);
+}
+
+TEST_F(FinishTest, AGoalReachedUnderThePausePopupOpensItsDialogAfterResume) {
+    Director d = start_level(12);
+    d.director->PauseBtnUp();
+    ASSERT_EQ(popups(d), std::vector<int>{0});
+    enter(d.vessel_win, volume("13complete"));
+    frames(3);
+    EXPECT_EQ(popups(d), std::vector<int>{0}) << "no dialog over the pause popup";
+    EXPECT_EQ(gm().check1, 2);
+    // Resume works and the final dialog follows
+    d.director->ResumeBtnUp();
+    EXPECT_FALSE(gm().pause);
+    frames(1);
+    EXPECT_EQ(popups(d), std::vector<int>{3});
+    EXPECT_TRUE(d.director->win_shown());
 }
 
 TEST_F(FinishTest, AFailedLevelNeverTurnsIntoAWin) {

@@ -157,16 +157,43 @@ TEST_F(OutcomeTest, NoTimeOverAfterTheLevelFailed) {
     EXPECT_FALSE(gm().b_IsTimeEnable) << "the countdown still stops";
 }
 
-TEST_F(OutcomeTest, TimeOverWhilePausedWaitsAndThenOpensAClaimedWin) {
+TEST_F(OutcomeTest, ARunOutUnderPauseWithAClaimedWinOpensNothingUntilTheResumeThenBothDialogs) {
     Director d = start_level(3);
     gm().gamewin = true;
     gm().check1 = 2;
     gm().pause = true;
     gm().timer = 0.5f;
-    frames(1);
-    // Paused: no time over; the claimed win is shown by the run-out branch
-    EXPECT_EQ(d.director->active_popup_indices(), std::vector<int>{2});
+    frames(3);
+    // Paused: neither the time over nor the claimed win, and the countdown stays armed
+    EXPECT_TRUE(d.director->active_popup_indices().empty());
     EXPECT_EQ(events("GamePlay LevelFailed==3"), 0);
+    EXPECT_TRUE(gm().b_IsTimeEnable);
+    // The first unpaused frame takes both: the claimed win and the run-out, time over shown once
+    gm().pause = false;
+    frames(3);
+    EXPECT_EQ(d.director->active_popup_indices(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(events("GamePlay LevelFailed==3"), 1);
+    EXPECT_TRUE(d.director->win_shown());
+    EXPECT_FALSE(gm().b_IsTimeEnable);
+}
+
+TEST_F(OutcomeTest, APauseInTheRunOutFrameLeavesTheTimeOverForTheFirstFrameAfterResume) {
+    Director d = start_level(5);
+    // The countdown crosses one second in the frame the player pauses
+    gm().timer = 0.98f;
+    d.director->PauseBtnUp();
+    frames(5);
+    EXPECT_EQ(d.director->active_popup_indices(), std::vector<int>{0});
+    EXPECT_TRUE(gm().b_IsTimeEnable) << "the countdown stays armed";
+    EXPECT_EQ(events("GamePlay LevelFailed==5"), 0);
+    d.director->ResumeBtnUp();
+    frames(1);
+    EXPECT_EQ(d.director->active_popup_indices(), std::vector<int>{1});
+    EXPECT_EQ(events("GamePlay LevelFailed==5"), 1);
+    EXPECT_TRUE(gm().time);
+    EXPECT_FALSE(gm().b_IsTimeEnable);
+    frames(3);
+    EXPECT_EQ(events("GamePlay LevelFailed==5"), 1) << "shown once";
 }
 
 TEST_F(OutcomeTest, GameOverOpensPopupFourAndTheAdvertFollowsOnceTimeRuns) {

@@ -151,6 +151,38 @@ TEST_F(PauseTest, ResumeGivesBackTheControlsOfTheLevelAndMode) {
     }
 }
 
+TEST_F(PauseTest, ResumeCountsABoasOnlyOnceItHasBeenCreated) {
+    if (!registry().find("boas")) registry().add<BoasProbe>("boas");
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject*)> place; // given the mover's object, active, with no boas yet
+        bool cannon_button;
+    };
+    auto add = [](SceneObject* o) { o->add_component<BoasProbe>(); };
+    const Case cases[] = {
+        {"on an object never active", [&](SceneObject* o) { o->set_active(false); add(o); }, true},
+        {"created, then its object hidden", [&](SceneObject* o) { add(o); o->set_active(false); }, false},
+        {"created on an active object", [&](SceneObject* o) { add(o); }, false},
+        {"created and destroyed",
+         [&](SceneObject* o) {
+             add(o);
+             o->world().destroy(o);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Director d = start_level(2);
+        c.place(make("Truck mover"));
+        frames(1);
+        d.director->PauseBtnUp();
+        d.director->ResumeBtnUp();
+        EXPECT_EQ(d.toopbtn->active_self(), c.cannon_button);
+    }
+}
+
 TEST_F(PauseTest, ResetCarLiftsTheVesselUpright) {
     Director d = start_level(1);
     d.vessel->transform().set_position(Vec3(10.0f, 5.0f, 20.0f));

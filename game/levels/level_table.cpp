@@ -1,0 +1,256 @@
+#include "game/levels/level_table.h"
+
+namespace th {
+
+namespace {
+
+using namespace item;
+
+std::vector<LevelRow> make_rows() {
+    std::vector<LevelRow> rows;
+    // 1: harbour tutorial with the vessel
+    rows.push_back({
+        .number = 1,
+        .cars = 0,
+        .shown = {position, playericon(0), mapicon(0)},
+        .hidden = {cars(0), shipbtn, toopbtn},
+        .countdown = 180.0f,
+        .briefing = Briefing{.shown = {map, playericon(0), mapicon(0)}},
+        .ship_only = true,
+        .dialog_camera = 1,
+        .finish = {{.row = 1, .volume = "Finish Point", .latch = 0, .bonus = 7.0f, .outcome_after = 2.0f}},
+    });
+    // 2: the pirate ship, then the vessel hand-over
+    rows.push_back({
+        .number = 2,
+        .cars = 0,
+        .shown = {position, playericon(0), mapicon(1)},
+        .hidden = {cars(0)},
+        .placed = Placed::position,
+        .start = {.at = {338.4f, 5.67f, 225.0f}, .yaw = 180.0f},
+        .shoot = 5,
+        .countdown = 160.0f,
+        .briefing = Briefing{.shown = {playericon(0)}},
+        .cannon = true,
+        .dialog_camera = 2,
+        .finish = {{.row = 2, .volume = "2complete", .latch = 1, .bonus = 5.0f}},
+        .fade = {.dark_hidden = {0}, .closing_shown = {1}, .closing_moves_away = true, .outcome_after = 1.5f},
+        .cut_scene_markers = {1, 2},
+        .combat = {.pirate = PirateHit{}},
+    });
+    // 3: bank delivery with the truck
+    rows.push_back({
+        .number = 3,
+        .cars = 1,
+        .shown = {truck, moneybox, playericon(1), mapicon(2)},
+        .hidden = {cam1, position, shipbtn, toopbtn},
+        .placed = Placed::truck,
+        .start = {.at = {800.0f, 4.66f, -290.0f}, .yaw = -90.0f},
+        .camera_on_truck = true,
+        .countdown = 140.0f,
+        .briefing = Briefing{.shown = {map, playericon(1), mapicon(2)}, .minimap_car = 0},
+        .dialog_camera = 3,
+        .finish = {{.row = 3, .volume = "3complete", .latch = 2, .bonus = 3.0f, .outcome_after = 0.0f,
+                    .hidden_stop = 2}},
+    });
+    // 4: the vessel without sails or minimap
+    rows.push_back({
+        .number = 4,
+        .cars = 0,
+        .shown = {position, playericon(0)},
+        .hidden = {cars(0), sails, map, shipbtn, toopbtn},
+        .placed = Placed::position,
+        .start = {.at = {1633.83f, 5.67f, 932.0f}, .yaw = -82.5f},
+        .countdown = 140.0f,
+        .briefing = Briefing{.shown = {map, playericon(2), mapicon(3)}, .minimap_car = 1},
+        .jump = Vec3{325.1f, -61.8f, 936.3f},
+        .dialog_camera = 4,
+        .finish = {{.row = 4, .volume = "Finish Point", .latch = 3, .bonus = 7.0f, .outcome_after = 2.0f}},
+    });
+    // 5: vault drop, a cut scene behind the fade
+    rows.push_back({
+        .number = 5,
+        .cars = 1,
+        .shown = {truck, moneybox, playericon(1), mapicon(3)},
+        .hidden = {position, cam1, shipbtn, toopbtn},
+        .placed = Placed::truck,
+        .start = {.at = {206.0f, 4.66f, 492.0f}, .yaw = 230.0f},
+        .camera_on_truck = true,
+        .countdown = 130.0f,
+        .briefing = Briefing{.shown = {map, playericon(3), mapicon(4)}, .minimap_car = 2},
+        .dialog_camera = 5,
+        .finish = {{.row = 5, .volume = "5complete", .latch = 0, .bonus = 10.0f}},
+        .fade = {.dark_hidden = {3},
+                 .bright_moves_away = true,
+                 .bright_shown = {5},
+                 .closing_shown = {4},
+                 .outcome_after = 5.0f},
+    });
+    // 6: port to island, the truck hands over to the vessel
+    rows.push_back({
+        .number = 6,
+        .cars = 1,
+        .shown = {truck, moneybox, playericon(1), mapicon(4)},
+        .hidden = {position, cars(0), cam1, shipbtn, toopbtn},
+        .placed = Placed::truck,
+        .start = {.at = {102.2f, 4.66f, 100.7f}, .yaw = 0.0f},
+        .camera_on_truck = true,
+        .countdown = 260.0f,
+        .briefing = Briefing{.shown = {map, playericon(4), mapicon(5)}, .minimap_car = 3},
+        .dialog_camera = 7,
+        .finish = {{.row = 6, .volume = "6complete", .latch = 1, .chart_icon = 1},
+                   {.row = 14, .volume = "Collider6", .latch = 2}},
+        .fade = {.dark_hidden = {6, 7},
+                 .hand_over = HandOver{.at = {.at = {176.2f, 5.67f, 638.8f}, .yaw = 0.0f},
+                                       .again_when_bright = true,
+                                       .chart_icon = 3},
+                 .bright_hidden = {8}},
+    });
+    // 7: the first cannon duel
+    rows.push_back({
+        .number = 7,
+        .cars = 0,
+        .shown = {position, playerbar, playericon(0), mapicon(5), mapicon(6)},
+        .hidden = {cars(0), cars(1)},
+        .placed = Placed::position,
+        .start = {.at = {880.0f, 5.67f, 458.0f}, .yaw = 90.0f},
+        .max_health = 20.0f,
+        .countdown = 300.0f,
+        .briefing = Briefing{.shown = {map, playericon(0), mapicon(6), truck}},
+        .cannon = true,
+        .dialog_camera = 7,
+        .finish = {{.row = 7, .volume = "Finish Point", .latch = 2, .bonus = 5.0f, .outcome_after = 2.0f},
+                   {.row = 15,
+                    .volume = "Finish Line",
+                    .latch = 1,
+                    .bonus = 6.0f,
+                    .outcome_after = 6.0f,
+                    .freeze_after = 1.0f,
+                    .shown_stop = 0},
+                   {.row = 16, .volume = "Collider72", .latch = 2, .outcome_after = 0.5f},
+                   {.row = 17, .volume = "Collider4", .latch = 0}},
+        .combat = {.duel = Duel{}},
+    });
+    // 8: three drops with the truck
+    rows.push_back({
+        .number = 8,
+        .cars = 1,
+        .shown = {truck, moneybox, playericon(1), mapicon(7)},
+        .hidden = {position, cam1, shipbtn, toopbtn},
+        .placed = Placed::truck,
+        .start = {.at = {640.0f, 4.66f, 466.0f}, .yaw = 90.0f},
+        .camera_on_truck = true,
+        .countdown = 195.0f,
+        .briefing = Briefing{.shown = {map, playericon(5), mapicon(7)}, .minimap_car = 4},
+        .dialog_camera = 7,
+        .finish = {{.row = 8, .volume = "8complete", .latch = 3, .bonus = 5.0f},
+                   {.row = 18, .volume = "Collider1", .latch = 1},
+                   {.row = 19,
+                    .volume = "Finish Line",
+                    .latch = 2,
+                    .bonus = 6.0f,
+                    .outcome_after = 6.0f,
+                    .freeze_after = 1.0f,
+                    .shown_stop = 0},
+                   {.row = 20, .volume = "Collider4", .latch = 3},
+                   {.row = 21, .volume = "Collider8", .latch = 4}},
+        .fade = {.dark_hidden = {10}, .closing_shown = {1}, .closing_moves_away = true, .outcome_after = 1.5f},
+    });
+    // 9: harbour and platform, the truck hands over to the vessel
+    rows.push_back({
+        .number = 9,
+        .cars = 1,
+        .shown = {truck, moneybox, playericon(1), mapicon(8)},
+        .hidden = {cam1, cars(1), position, shipbtn, toopbtn},
+        .placed = Placed::truck,
+        .start = {.at = {704.35f, 4.66f, 1366.9f}, .yaw = 90.0f},
+        .camera_on_truck = true,
+        .countdown = 270.0f,
+        .dialog_camera = 7,
+        .dialog_shows_main_camera = true,
+        .finish = {{.row = 9, .volume = "9complete", .latch = 2, .chart_icon = 5}},
+        .fade = {.dark_hidden = {11, 12},
+                 .hand_over = HandOver{.at = {.at = {1352.1f, 5.67f, 458.4f}, .yaw = -180.0f}, .chart_icon = 4},
+                 .bright_hidden = {8}},
+    });
+    // 10: the second cannon duel
+    rows.push_back({
+        .number = 10,
+        .cars = 0,
+        .shown = {position, playerbar, playericon(0), mapicon(9), mapicon(10)},
+        .hidden = {cars(0), cars(1)},
+        .placed = Placed::position,
+        .start = {.at = {265.3f, 5.67f, 722.8f}, .yaw = -70.0f},
+        .shoot = 10,
+        .max_health = 15.0f,
+        .countdown = 310.0f,
+        .cannon = true,
+        .finish = {{.row = 10, .volume = "Finish Point", .latch = 1, .bonus = 5.0f, .outcome_after = 2.0f}},
+        .combat = {.duel = Duel{.second_sink_force = 150000.0f}},
+    });
+    // 11: night delivery, with an intro
+    rows.push_back({
+        .number = 11,
+        .cars = 1,
+        .hidden = {map, cam1, shipbtn, toopbtn},
+        .placed = Placed::truck,
+        .start = {.at = {593.0f, 4.66f, 346.0f}, .yaw = 20.0f},
+        .intro = true,
+        .countdown = 175.0f,
+        .finish = {{.row = 11, .volume = "11complete", .latch = 0, .bonus = 5.0f}},
+        .fade = {.dark_hidden = {13}, .closing_shown = {1}, .closing_moves_away = true, .outcome_after = 1.5f},
+        .cut_scene_markers = {3, 4, 5},
+    });
+    // 12: the final run, the truck hands over to the vessel, which finishes
+    rows.push_back({
+        .number = 12,
+        .cars = 1,
+        .shown = {truck, moneybox, playericon(1), mapicon(11)},
+        .hidden = {position, cam1, shipbtn, toopbtn},
+        .placed = Placed::truck,
+        .start = {.at = {1131.8f, 4.66f, 1164.0f}, .yaw = 260.0f},
+        .camera_on_truck = true,
+        .countdown = 220.0f,
+        .finish = {{.row = 12, .volume = "12complete", .latch = 3, .chart_icon = 7},
+                   {.row = 13, .volume = "13complete", .latch = 0, .bonus = 3.0f, .outcome_after = 0.0f}},
+        .fade = {.dark_hidden = {14, 15},
+                 .hand_over = HandOver{.at = {.at = {418.4f, 5.67f, 590.0f}, .yaw = -120.0f}, .chart_icon = 3},
+                 .bright_hidden = {8},
+                 .closing_shown = {16},
+                 .closing_chart = {2, 6},
+                 .closing_enables_finish = true},
+    });
+    // 13 to 15: the extra levels set only the countdown display
+    rows.push_back({.number = 13, .display = Display{.minutes = 1.0f, .seconds = 105.0f}});
+    rows.push_back({.number = 14, .display = Display{.minutes = 2.0f, .seconds = 0.0f}});
+    rows.push_back({.number = 15, .display = Display{.minutes = 1.0f, .seconds = 50.0f}});
+    return rows;
+}
+
+const std::vector<LevelRow>& rows() {
+    static const std::vector<LevelRow> table = make_rows();
+    return table;
+}
+
+} // namespace
+
+const LevelRow& level_row(int n) {
+    static const LevelRow none;
+    if (n < 1 || n > static_cast<int>(rows().size())) return none;
+    return rows()[static_cast<size_t>(n - 1)];
+}
+
+std::span<const LevelRow> level_rows() {
+    return rows();
+}
+
+std::optional<Pose> lift_position(int stage) {
+    switch (stage) {
+    case 1: return Pose{.at = {250.0f, 0.513f, 321.57f}, .yaw = 90.0f};
+    case 2: return Pose{.at = {237.24f, 2.42f, 209.12f}, .yaw = 180.0f};
+    case 3: return Pose{.at = {250.0f, 0.513f, 323.25f}, .yaw = 90.0f};
+    default: return std::nullopt;
+    }
+}
+
+} // namespace th

@@ -1,0 +1,180 @@
+#pragma once
+// The level table: every per-level number and name the game's classes use, one row per level, written out in
+// level_table.cpp with designated initialisers. The behaviour stays with the classes (the director, GameWin,
+// controlshide, the cannonball): they branch where the game's rules branch and read the numbers from here, so a
+// level is changed in its row and nowhere else.
+//
+// Rows 1 to 12 are the campaign; rows 13 to 15 carry the countdown display of the three extra levels. Scene
+// objects are named by the designer-set list of the class that uses them and an index into it (GameWin.stops,
+// GameWin.chart, controlshide.arr), or by a director item (GameController's fields and lists).
+//
+// Later parts of the game add their per-level data to the same rows: the combat parts to `Combat` (enemy ships,
+// ramming enemies, the finish gate), the mission parts to `Missions` (parking spots, rings, lift stations).
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace th {
+
+// Levels of the campaign; the last one ends with the final popup and unlocks nothing
+inline constexpr int kCampaignLevels = 12;
+// Levels with a root in the gameplay scene ("Level1" .. "Level15") and a row here
+inline constexpr int kTableLevels = 15;
+
+// A local position and a yaw in degrees about the vertical axis (pitch and roll 0)
+struct Pose {
+    Vec3 at{0.0f};
+    float yaw = 0.0f;
+};
+
+// An object of the director (GameController) that the level setup or the briefing shows or hides: one of its
+// fields, or entry `index` of one of its lists
+struct DirectorItem {
+    enum Kind { position, truck, moneybox, cam1, shipbtn, toopbtn, sails, map, playerbar, playericon, mapicon, cars };
+    Kind kind = position;
+    int index = -1; // entry of `playericon`, `mapicon` or `cars`
+};
+
+namespace item {
+inline constexpr DirectorItem position{DirectorItem::position};
+inline constexpr DirectorItem truck{DirectorItem::truck};
+inline constexpr DirectorItem moneybox{DirectorItem::moneybox};
+inline constexpr DirectorItem cam1{DirectorItem::cam1};
+inline constexpr DirectorItem shipbtn{DirectorItem::shipbtn};
+inline constexpr DirectorItem toopbtn{DirectorItem::toopbtn};
+inline constexpr DirectorItem sails{DirectorItem::sails};
+inline constexpr DirectorItem map{DirectorItem::map};
+inline constexpr DirectorItem playerbar{DirectorItem::playerbar};
+constexpr DirectorItem playericon(int k) { return {DirectorItem::playericon, k}; }
+constexpr DirectorItem mapicon(int k) { return {DirectorItem::mapicon, k}; }
+constexpr DirectorItem cars(int k) { return {DirectorItem::cars, k}; }
+} // namespace item
+
+// The vehicle the level setup places at the level's start pose
+enum class Placed { none, position, truck };
+
+// The briefing panel's OK button (GameController.okbtn)
+struct Briefing {
+    std::vector<DirectorItem> shown{}; // shown when the player dismisses the panel
+    int minimap_car = -1;            // entry of GameController.cars the minimap follows then; -1: unchanged
+};
+
+// Countdown display of a level that sets no time (GameManager.f_Munites and f_Seconds; `timer` unchanged)
+struct Display {
+    float minutes = 0.0f;
+    float seconds = 0.0f;
+};
+
+// A finish row of GameWin: entering the goal volume on this level runs the row once
+struct FinishRow {
+    int row = 0;                 // the row's number; GameWin's actions branch on it, rows are tried in order
+    const char* volume = "";     // name of the goal volume (tag "MissionCollider")
+    int latch = 0;               // GameWin latch guarding the row: 0 `check`, 1 `check1` .. 4 `check4`
+    float bonus = 0.0f;          // seconds added to the countdown (the HUD shows "+N s"); 0: none
+    float outcome_after = -1.0f; // the outcome step `wait` this many seconds later, 0 at once; -1: not here
+    float freeze_after = -1.0f;  // `wait2` freezes the vehicle this many seconds later (finish lines); -1: no
+    int chart_icon = -1;         // chart entry whose minimap icon goes, with chart[0]'s (stage ends); -1: none
+    int hidden_stop = -1;        // stops entry the row hides; -1: none
+    int shown_stop = -1;         // stops entry a finish line shows and sounds; -1: none
+};
+
+// The take-over of a fade finish: the player continues with GameWin.stops[9]
+struct HandOver {
+    Pose at{};                        // where stops[9] is placed, the follow camera on it
+    bool again_when_bright = false; // the bright screen repeats the dark screen's take-over
+    int chart_icon = -1;            // chart entry shown with chart[2] when the controls come back
+};
+
+// What the fade finishes of a level do, with GameWin.stops entries by index
+struct FadeFinish {
+    std::vector<int> dark_hidden{};        // hidden while the screen is dark
+    std::optional<HandOver> hand_over{};   // taken over while the screen is dark
+    bool bright_moves_away = false;      // once bright, the finishing vehicle is parked out of sight
+    std::vector<int> bright_shown{};       // shown once bright
+    std::vector<int> bright_hidden{};      // hidden once bright
+    std::vector<int> closing_shown{};      // shown by the closing step
+    bool closing_moves_away = false;     // the closing step parks the finishing vehicle out of sight
+    float outcome_after = -1.0f;         // the closing step's outcome this many seconds later; -1: the level goes on
+    std::vector<int> closing_chart{};      // chart entries the closing step shows after the take-over's
+    bool closing_enables_finish = false; // the closing step enables the GameWin of the vehicle taken over
+};
+
+// The cannon duel: two enemy ships, the player's health bar
+struct Duel {
+    float first_sink_force = 100000.0f;  // upward push at the hit point when the first ship sinks
+    float second_sink_force = 100000.0f; // the same for the second ship
+    float second_hit_bonus = 5.0f;       // seconds added for each cannon hit on the second ship
+};
+
+// One cannon hit on the pirate ship wins, and the vessel hand-over of controlshide follows
+struct PirateHit {
+    float sink_force = 200000.0f; // upward push at the hit point
+    float bonus = 5.0f;           // seconds added
+};
+
+struct Combat {
+    std::optional<Duel> duel{};
+    std::optional<PirateHit> pirate{};
+    // The combat parts add here: the enemy ships and their turrets, the ramming enemies, the finish gate
+};
+
+struct Missions {
+    // The mission parts add here: parking spots and arrival checks, ring courses, lift stations and loading
+    // volumes, guidance targets
+};
+
+struct LevelRow {
+    int number = 0; // the level, 1 .. 15; 0 for a number outside the table
+
+    // -- Level setup (the director's start sequence) -----------------------------------------------------
+    int cars = 0;                     // active vehicle (GameManager.cars): 0 the vessel `position`, 1 `truck`
+    std::vector<DirectorItem> shown{};  // shown
+    std::vector<DirectorItem> hidden{}; // then hidden
+    Placed placed = Placed::none;     // the vehicle placed at `start`
+    Pose start{};
+    bool camera_on_truck = false;     // the follow camera and the minimap follow `truck`
+    int shoot = -1;                   // cannon shots (GameManager.shoot); -1 keeps the level start's 15
+    float max_health = -1.0f;         // MaxHealth of the DamageHandler on `position`; -1 leaves the scene's
+    bool intro = false;               // the setup ends with controlshide's intro (shipcontrols, then animation)
+
+    // -- Countdown --------------------------------------------------------------------------------------
+    float countdown = 0.0f;         // seconds given to GameManager.timer; 0: the level sets no time
+    std::optional<Display> display{}; // the display of a level that sets no time
+
+    // -- Briefing and controls --------------------------------------------------------------------------
+    std::optional<Briefing> briefing{};
+    bool ship_only = false; // no cannon: the mode buttons stay hidden through pause, resume, outcomes, hiding
+    bool cannon = false;    // the cannon is played: resume gives the mode buttons (and the cannon panel) back
+    std::optional<Vec3> jump{}; // GameController.camercc moves `position` here, showing this level's root
+
+    // -- Outcome dialogs --------------------------------------------------------------------------------
+    int dialog_camera = 0;                 // cut-scene camera n ("CameraLevelN") the level-complete dialog hides
+    bool dialog_shows_main_camera = false; // the dialog also shows the driving camera
+
+    // -- Finishes (GameWin) and cut scenes (controlshide) ------------------------------------------------
+    std::vector<FinishRow> finish{};
+    FadeFinish fade{};
+    std::vector<int> cut_scene_markers{}; // controlshide.arr entries shown when the cut scene ends
+
+    Combat combat{};
+    Missions missions{};
+};
+
+// The row of level n; for a number outside 1 .. 15 an empty row (number 0) that changes nothing
+const LevelRow& level_row(int n);
+// Rows 1 .. 15 in order
+std::span<const LevelRow> level_rows();
+
+// Lifting positions of the truck by stage (GameManager.count 1 .. 3), for GameWin.hide1; not keyed on the level
+std::optional<Pose> lift_position(int stage);
+// The follow camera behind a vehicle given to the player (the level setup's truck, the level-2 second vessel)
+inline constexpr float kVehicleCameraDistance = 10.0f;
+inline constexpr float kVehicleCameraHeight = 3.0f;
+// Where a vehicle that is no longer played is parked, out of sight
+inline constexpr Vec3 kParkedAway{428.0f, 4.66f, -1844.0f};
+// Where the playable cannon waits, out of sight, in ship mode
+inline constexpr Vec3 kCannonParked{-1881.0f, 6.37f, 474.0f};
+
+} // namespace th
