@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/ui/sprite.h"
 
+#include "game/levels/level_table.h"
 #include "game/state/checked_objects.h"
 #include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
@@ -58,11 +59,8 @@ void DamageHandler::receive_damage(float amount, SceneObject* source, int type) 
     // 4
     GameManager& gm = GameManager::Instance();
     if (object().name() == "Model_Trucks_Flatbed") {
-        if (gm.i_CurrentLevel == 7) {
-            gm.playerhealth -= 0.05f;
-        } else if (gm.i_CurrentLevel == 10) {
-            gm.playerhealth -= 0.0667f;
-        }
+        // One twentieth a hit on level 7, one fifteenth on level 10, as the director's MaxHealth
+        if (const auto& duel = level_row(gm.i_CurrentLevel).combat.duel) gm.playerhealth -= duel->health_step;
         if (auto* s = checked::component<ClippedSprite>(*this, checked::object(*this, &DamageHandler::fillingbar))) {
             s->set_clip_rect(Vec4(0.0f, 0.0f, std::max(gm.playerhealth, 0.0f), 1.0f));
         }

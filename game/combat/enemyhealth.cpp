@@ -9,7 +9,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/image.h"
 
-#include "game/combat/ramming_table.h"
+#include "game/levels/level_table.h"
 #include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 
@@ -17,6 +17,24 @@ namespace th {
 
 namespace {
 const char* const kWaitCalls[5] = {"wait", "wait1", "wait2", "wait3", "wait4"};
+
+const RammingEnemy* enemy_by_tag(int level, const std::string& tag) {
+    const auto& ramming = level_row(level).combat.ramming;
+    if (!ramming) return nullptr;
+    for (const RammingEnemy& e : ramming->enemies) {
+        if (tag == e.tag) return &e;
+    }
+    return nullptr;
+}
+
+const RammingEnemy* enemy_in_slot(int level, int slot) {
+    const auto& ramming = level_row(level).combat.ramming;
+    if (!ramming) return nullptr;
+    for (const RammingEnemy& e : ramming->enemies) {
+        if (e.slot == slot) return &e;
+    }
+    return nullptr;
+}
 } // namespace
 
 void enemyhealth::describe(TypeInfo<enemyhealth>& t) {
@@ -49,7 +67,7 @@ void enemyhealth::update() {
     int level = GameManager::Instance().i_CurrentLevel;
     for (int slot = 0; slot < 5; ++slot) {
         if (!ok_[static_cast<size_t>(slot)]) continue;
-        const RammingEnemy* row = ramming_enemy_in_slot(level, slot);
+        const RammingEnemy* row = enemy_in_slot(level, slot);
         if (!row) continue; // stays requested on a level without that enemy
         checked::set_active(*this, &enemyhealth::fire, row->number, true);
         ok_[static_cast<size_t>(slot)] = false;
@@ -63,7 +81,7 @@ void enemyhealth::lower_gate() {
 void enemyhealth::on_trigger_enter(Collider& other) {
     GameManager& gm = GameManager::Instance();
     int level = gm.i_CurrentLevel;
-    const RammingEnemy* row = ramming_enemy(level, other.object().tag());
+    const RammingEnemy* row = enemy_by_tag(level, other.object().tag());
     if (row) {
         // 1
         carspeed = player_speed();
@@ -92,7 +110,8 @@ void enemyhealth::on_trigger_enter(Collider& other) {
         }
     }
     // 4
-    int target = ramming_gate_count(level);
+    const auto& ramming = level_row(level).combat.ramming;
+    int target = ramming ? ramming->gate_count : 0;
     if (target > 0 && gm.enemy == target) {
         if (level <= 4) log::debug("ok");
         lower_gate();
@@ -100,7 +119,7 @@ void enemyhealth::on_trigger_enter(Collider& other) {
 }
 
 void enemyhealth::hide(int slot) {
-    const RammingEnemy* row = ramming_enemy_in_slot(GameManager::Instance().i_CurrentLevel, slot);
+    const RammingEnemy* row = enemy_in_slot(GameManager::Instance().i_CurrentLevel, slot);
     if (!row) return;
     checked::set_active(*this, &enemyhealth::cars, row->number - 1, false);
 }

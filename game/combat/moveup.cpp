@@ -4,7 +4,7 @@
 #include "engine/core/registry.h"
 #include "engine/tween/tween_service.h"
 
-#include "game/combat/ramming_table.h"
+#include "game/levels/level_table.h"
 #include "game/state/checked_objects.h"
 #include "game/state/checked_ui.h"
 #include "game/state/game_manager.h"
@@ -46,8 +46,9 @@ void moveup::stop2() {
     checked::set_active(*this, &moveup::camer, false);
     pause_button(true);
     checked::set_kinematic(*this, checked::entry(*this, &moveup::car, 0), false);
-    CarRange range = ramming_released_cars(GameManager::Instance().i_CurrentLevel);
-    for (int k = range.first; k <= range.last; ++k)
+    const auto& ramming = level_row(GameManager::Instance().i_CurrentLevel).combat.ramming;
+    if (!ramming) return;
+    for (int k = ramming->released_first; k <= ramming->released_last; ++k)
         checked::set_kinematic(*this, checked::entry(*this, &moveup::car, k), false);
 }
 

@@ -19,6 +19,13 @@ std::vector<LevelRow> make_rows() {
         .ship_only = true,
         .dialog_camera = 1,
         .finish = {{.row = 1, .volume = "Finish Point", .latch = 0, .bonus = 7.0f, .outcome_after = 2.0f}},
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 0, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 0},
+                },
+                .gate_count = 0,
+                .released_first = 1,
+                .released_last = 1}},
     });
     // 2: the pirate ship, then the vessel hand-over
     rows.push_back({
@@ -36,7 +43,15 @@ std::vector<LevelRow> make_rows() {
         .finish = {{.row = 2, .volume = "2complete", .latch = 1, .bonus = 5.0f}},
         .fade = {.dark_hidden = {0}, .closing_shown = {1}, .closing_moves_away = true, .outcome_after = 1.5f},
         .cut_scene_markers = {1, 2},
-        .combat = {.pirate = PirateHit{}},
+        .combat = {.pirate = PirateHit{},
+            .ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 1, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 0},
+                    {.tag = "enemy2", .number = 2, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 1},
+                },
+                .gate_count = 2,
+                .released_first = 2,
+                .released_last = 3}},
     });
     // 3: bank delivery with the truck
     rows.push_back({
@@ -66,6 +81,14 @@ std::vector<LevelRow> make_rows() {
         .jump = Vec3{325.1f, -61.8f, 936.3f},
         .dialog_camera = 4,
         .finish = {{.row = 4, .volume = "Finish Point", .latch = 3, .bonus = 7.0f, .outcome_after = 2.0f}},
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 3, .loss_fast = 0.33f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 4, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
+                },
+                .gate_count = 2,
+                .released_first = 4,
+                .released_last = 5}},
     });
     // 5: vault drop, a cut scene behind the fade
     rows.push_back({
@@ -85,6 +108,15 @@ std::vector<LevelRow> make_rows() {
                  .bright_shown = {5},
                  .closing_shown = {4},
                  .outcome_after = 5.0f},
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 5, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 6, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 7, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 2},
+                },
+                .gate_count = 3,
+                .released_first = 6,
+                .released_last = 8}},
     });
     // 6: port to island, the truck hands over to the vessel
     rows.push_back({
@@ -129,7 +161,16 @@ std::vector<LevelRow> make_rows() {
                     .shown_stop = 0},
                    {.row = 16, .volume = "Collider72", .latch = 2, .outcome_after = 0.5f},
                    {.row = 17, .volume = "Collider4", .latch = 0}},
-        .combat = {.duel = Duel{}},
+        .combat = {.duel = Duel{},
+            .ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 8, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 9, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 10, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 2},
+                },
+                .gate_count = 3,
+                .released_first = 9,
+                .released_last = 11}},
     });
     // 8: three drops with the truck
     rows.push_back({
@@ -155,6 +196,16 @@ std::vector<LevelRow> make_rows() {
                    {.row = 20, .volume = "Collider4", .latch = 3},
                    {.row = 21, .volume = "Collider8", .latch = 4}},
         .fade = {.dark_hidden = {10}, .closing_shown = {1}, .closing_moves_away = true, .outcome_after = 1.5f},
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 11, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 12, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 13, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 2},
+                    {.tag = "enemy4", .number = 14, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 3},
+                },
+                .gate_count = 4,
+                .released_first = 12,
+                .released_last = 15}},
     });
     // 9: harbour and platform, the truck hands over to the vessel
     rows.push_back({
@@ -186,7 +237,17 @@ std::vector<LevelRow> make_rows() {
         .countdown = 310.0f,
         .cannon = true,
         .finish = {{.row = 10, .volume = "Finish Point", .latch = 1, .bonus = 5.0f, .outcome_after = 2.0f}},
-        .combat = {.duel = Duel{.second_sink_force = 150000.0f}},
+        .combat = {.duel = Duel{.second_sink_force = 150000.0f, .health_step = 0.0667f},
+            .ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 15, .loss_fast = 0.333f, .loss_slow = 0.333f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 16, .loss_fast = 0.333f, .loss_slow = 0.333f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 17, .loss_fast = 0.333f, .loss_slow = 0.333f, .burn_below = 0.3f, .slot = 2},
+                    {.tag = "enemy4", .number = 18, .loss_fast = 0.333f, .loss_slow = 0.333f, .burn_below = 0.3f, .slot = 3},
+                },
+                .gate_count = 4,
+                .released_first = 16,
+                .released_last = 19}},
     });
     // 11: night delivery, with an intro
     rows.push_back({
@@ -219,6 +280,17 @@ std::vector<LevelRow> make_rows() {
                  .closing_shown = {16},
                  .closing_chart = {2, 6},
                  .closing_enables_finish = true},
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 19, .loss_fast = 0.5f, .loss_slow = 0.333f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 20, .loss_fast = 0.5f, .loss_slow = 0.333f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 21, .loss_fast = 0.5f, .loss_slow = 0.333f, .burn_below = 0.3f, .slot = 2},
+                    {.tag = "enemy4", .number = 22, .loss_fast = 0.25f, .loss_slow = 0.333f, .burn_below = 0.3f, .slot = 3},
+                    {.tag = "enemy5", .number = 23, .loss_fast = 0.5f, .loss_slow = 0.333f, .burn_below = 0.3f, .slot = 4},
+                },
+                .gate_count = 5,
+                .released_first = 20,
+                .released_last = 24}},
     });
     // 13 to 15: the extra levels set only the countdown display
     rows.push_back({.number = 13, .display = Display{.minutes = 1.0f, .seconds = 105.0f}});

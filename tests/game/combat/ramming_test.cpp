@@ -4,7 +4,7 @@
 
 #include "game/combat/enemyhealth.h"
 #include "game/combat/moveup.h"
-#include "game/combat/ramming_table.h"
+#include "game/levels/level_table.h"
 #include "tests/game/game_fixture.h"
 
 namespace th::test {
@@ -42,8 +42,7 @@ protected:
         health->barfilling.resize(24);
         health->fire.resize(24);
         health->cars.resize(23);
-        for (const RammingEnemy& r : ramming_enemies()) {
-            if (r.level != level) continue;
+        for (const RammingEnemy& r : level_row(level).combat.ramming->enemies) {
             SceneObject* e = make("Enemy" + std::to_string(r.number));
             e->set_tag(std::string(r.tag));
             e->add_component<Rigidbody>()->set_kinematic(true);
@@ -95,8 +94,7 @@ TEST_F(RammingTest, LossesFollowTheTableAndFortyIsSlow) {
         frames(1);
         speed(c.speed);
         health->on_trigger_enter(*enemies[static_cast<size_t>(c.enemy)]);
-        const RammingEnemy* row = ramming_enemy(c.level, enemies[static_cast<size_t>(c.enemy)]->object().tag());
-        ASSERT_NE(row, nullptr);
+        const RammingEnemy* row = &level_row(c.level).combat.ramming->enemies[static_cast<size_t>(c.enemy)];
         EXPECT_NEAR(bar(row->number), 1.0f - c.loss, 1e-5f);
     }
 }
