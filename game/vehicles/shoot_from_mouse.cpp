@@ -10,6 +10,7 @@
 #include "engine/time/clock.h"
 #include "engine/tween/tween_service.h"
 
+#include "game/levels/level_table.h"
 #include "game/state/checked_audio.h"
 #include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
@@ -52,6 +53,14 @@ void ShootFromMouse::describe(TypeInfo<ShootFromMouse>& t) {
 
 void ShootFromMouse::awake() {
     up1 = down1 = left1 = righ1 = false;
+}
+
+void ShootFromMouse::start() {
+    // The barrel rests pointing where the level's vessel starts heading, so the first view over it is the sea
+    // ahead of the bow rather than across the deck and the sails
+    const LevelRow& row = level_row(GameManager::Instance().i_CurrentLevel);
+    if (row.placed != Placed::position) return;
+    if (SceneObject* barrel = weapon.get()) barrel->transform().set_local_euler_angles(Vec3(0.0f, row.start.yaw, 0.0f));
 }
 
 void ShootFromMouse::turn(float x_target, float y_target, bool pitch, float speed) {

@@ -36,6 +36,7 @@ public:
     ObjectRef cam;                       // no use
 
     void awake() override;
+    void start() override;
     void update() override;
 
     void up();

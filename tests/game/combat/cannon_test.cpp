@@ -29,6 +29,8 @@ protected:
         cannon->projectileVelocity = 30.0f;
         cannon->projectileLife = 1.0f;
         frames(1);
+        // At rest the barrel points along the level's start heading; these tests measure from straight ahead
+        barrel->transform().set_local_euler_angles(Vec3(0.0f));
     }
     int balls() {
         int n = 0;
