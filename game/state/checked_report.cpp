@@ -12,7 +12,7 @@ namespace th::checked {
 
 namespace {
 // A broken invariant of the game code, not of content: it stops here in every build, with the reason on the
-// console. (Meant to become the engine's assertion once engine/log provides one.)
+// console. To be replaced by the engine's assertion macro once the engine has one.
 [[noreturn]] void broken(const std::string& why) {
     log::error("checked: " + why);
     std::abort();
