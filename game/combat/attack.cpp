@@ -1,8 +1,8 @@
 #include "game/combat/attack.h"
 
 #include "engine/core/registry.h"
-#include "engine/physics/collider.h"
 #include "engine/kits/animation/animation.h"
+#include "engine/physics/collider.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 

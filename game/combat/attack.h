@@ -12,8 +12,8 @@ class attack : public Behaviour {
 public:
     Ref<Transform> Target; // what it chases
     float speed = 3.0f;
-    float zDist = 0.0f;    // no use
-    bool check = false;    // run-time: it has caught the car
+    float zDist = 0.0f; // no use
+    bool check = false; // run-time: it has caught the car
 
     void awake() override;
     void fixed_update() override;

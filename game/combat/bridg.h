@@ -13,9 +13,9 @@ template <class T> class TypeInfo;
 
 class Bridg : public Behaviour {
 public:
-    ObjectRef waring;                // a warning object
-    std::vector<float> time{0.5f};   // no use
-    float timer = 0.0f;              // run-time: seconds between parts
+    ObjectRef waring;                  // a warning object
+    std::vector<float> time{0.5f};     // no use
+    float timer = 0.0f;                // run-time: seconds between parts
     std::vector<ObjectRef> BrigdePart; // run-time: the parts still standing
 
     void awake() override;

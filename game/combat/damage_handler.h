@@ -28,9 +28,9 @@ public:
     ObjectRef fillingbar;            // clipped sprite showing GameManager.playerhealth
     int i = 0;                       // no use
     bool check = false;
-    ObjectRef player;                // carries the duel's shiphealth
-    ObjectRef picker;                // no use
-    ObjectRef ulroot;                // no use
+    ObjectRef player; // carries the duel's shiphealth
+    ObjectRef picker; // no use
+    ObjectRef ulroot; // no use
     bool che = false;
 
     void awake() override;

@@ -12,14 +12,14 @@ template <class T> class TypeInfo;
 
 class damager : public Behaviour {
 public:
-    ObjectRef bar;                   // clipped-sprite bar
-    ObjectRef man;                   // the rider model
-    ObjectRef fire;                  // a fire effect
-    ObjectRef bar1;                  // hidden with the controls
-    ObjectRef line;                  // moved up and down after a jump
+    ObjectRef bar;  // clipped-sprite bar
+    ObjectRef man;  // the rider model
+    ObjectRef fire; // a fire effect
+    ObjectRef bar1; // hidden with the controls
+    ObjectRef line; // moved up and down after a jump
     ObjectRef line1;
     ObjectRef line2;
-    float barprogress = 1.0f;        // the vehicle's health 0..1
+    float barprogress = 1.0f; // the vehicle's health 0..1
     bool fir = false;
     bool jump = false;
     std::vector<ObjectRef> controls; // the four driving widgets

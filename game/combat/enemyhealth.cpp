@@ -124,10 +124,20 @@ void enemyhealth::hide(int slot) {
     checked::set_active(*this, &enemyhealth::cars, row->number - 1, false);
 }
 
-void enemyhealth::wait() { hide(0); }
-void enemyhealth::wait1() { hide(1); }
-void enemyhealth::wait2() { hide(2); }
-void enemyhealth::wait3() { hide(3); }
-void enemyhealth::wait4() { hide(4); }
+void enemyhealth::wait() {
+    hide(0);
+}
+void enemyhealth::wait1() {
+    hide(1);
+}
+void enemyhealth::wait2() {
+    hide(2);
+}
+void enemyhealth::wait3() {
+    hide(3);
+}
+void enemyhealth::wait4() {
+    hide(4);
+}
 
 } // namespace th

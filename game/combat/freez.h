@@ -13,15 +13,15 @@ class Rigidbody;
 
 class freez : public Behaviour {
 public:
-    ObjectRef player;            // the player's vehicle (rigid body)
-    ObjectRef camer;             // shown while spinning
+    ObjectRef player; // the player's vehicle (rigid body)
+    ObjectRef camer;  // shown while spinning
     ObjectRef coll;
     ObjectRef coll1;
     ObjectRef coll2;
     ObjectRef coll3;
     std::vector<ObjectRef> use; // effect objects (2)
     bool check = false;
-    float i = 1.0f;             // no use
+    float i = 1.0f; // no use
 
     void awake() override { i = 0.25f; }
     void on_trigger_enter(Collider& other) override;

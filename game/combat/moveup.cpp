@@ -40,7 +40,9 @@ void moveup::pause_button(bool on) {
     checked::set_button(*this, pause, on);
 }
 
-void moveup::start() { move_gate(kRaised, "stop2"); }
+void moveup::start() {
+    move_gate(kRaised, "stop2");
+}
 
 void moveup::stop2() {
     checked::set_active(*this, &moveup::camer, false);

@@ -15,10 +15,10 @@ public:
     static constexpr float kRaised = 15.68f; // local y of `win`
     static constexpr float kLowered = 14.0f;
 
-    ObjectRef camer;              // the cut-away camera
-    ObjectRef win;                // the gate: parent of the booms
-    ObjectRef arrow;              // the exit arrow shown on level 1
-    std::vector<ObjectRef> car;   // 0 the player's vessel; enemy number n is car[n + 1]
+    ObjectRef camer;            // the cut-away camera
+    ObjectRef win;              // the gate: parent of the booms
+    ObjectRef arrow;            // the exit arrow shown on level 1
+    std::vector<ObjectRef> car; // 0 the player's vessel; enemy number n is car[n + 1]
 
     void start() override;
     void Down();

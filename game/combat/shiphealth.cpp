@@ -47,14 +47,26 @@ void shiphealth::take_hit() {
     if (b && b->fill_amount() > 0.0f) b->set_fill_amount(b->fill_amount() - kHit);
 }
 
-void shiphealth::damagehealth() { take_hit(); }
-void shiphealth::damagehealth1() { take_hit(); }
+void shiphealth::damagehealth() {
+    take_hit();
+}
+void shiphealth::damagehealth1() {
+    take_hit();
+}
 
-void shiphealth::ok() { checked::set_active(*this, &shiphealth::fires, 0, true); }
-void shiphealth::ok1() { checked::set_active(*this, &shiphealth::fires, 1, true); }
+void shiphealth::ok() {
+    checked::set_active(*this, &shiphealth::fires, 0, true);
+}
+void shiphealth::ok1() {
+    checked::set_active(*this, &shiphealth::fires, 1, true);
+}
 
-void shiphealth::ist() { scheduler().invoke(*this, "wait", 0.75f); }
-void shiphealth::second() { scheduler().invoke(*this, "wait1", 0.75f); }
+void shiphealth::ist() {
+    scheduler().invoke(*this, "wait", 0.75f);
+}
+void shiphealth::second() {
+    scheduler().invoke(*this, "wait1", 0.75f);
+}
 
 void shiphealth::sunk(ObjectRef shiphealth::*label, int marker) {
     GameManager& gm = GameManager::Instance();
@@ -74,8 +86,12 @@ void shiphealth::sunk(ObjectRef shiphealth::*label, int marker) {
     ch->wait();
 }
 
-void shiphealth::wait() { sunk(&shiphealth::one, 0); }
-void shiphealth::wait1() { sunk(&shiphealth::two, 1); }
+void shiphealth::wait() {
+    sunk(&shiphealth::one, 0);
+}
+void shiphealth::wait1() {
+    sunk(&shiphealth::two, 1);
+}
 
 void shiphealth::update() {
     SceneObject* vessel = truck.get();

@@ -18,17 +18,17 @@ class shiphealth : public Behaviour, public EnemyShipHealth {
 public:
     static constexpr float kHit = 0.4f;
 
-    Ref<Image> bar;                   // this ship's health bar; its fill is the ship's health
-    ObjectRef truck;                  // the player's vessel, with the damage receiver
-    ObjectRef playerbar;              // the player's health bar
-    ObjectRef toop;                   // the cannon control panel
-    ObjectRef enemybar;               // the panel of the enemy health bars
-    std::vector<ObjectRef> controls;  // the four driving widgets
-    ObjectRef one;                    // hidden when the first ship sinks
-    ObjectRef two;                    // hidden when the second ship sinks
-    std::vector<ObjectRef> arr;       // minimap markers of the two ships
-    std::vector<ObjectRef> fires;     // burning effects: 0 first ship, 1 second ship
-    bool check = false;               // run-time: the player's defeat has been handled
+    Ref<Image> bar;                  // this ship's health bar; its fill is the ship's health
+    ObjectRef truck;                 // the player's vessel, with the damage receiver
+    ObjectRef playerbar;             // the player's health bar
+    ObjectRef toop;                  // the cannon control panel
+    ObjectRef enemybar;              // the panel of the enemy health bars
+    std::vector<ObjectRef> controls; // the four driving widgets
+    ObjectRef one;                   // hidden when the first ship sinks
+    ObjectRef two;                   // hidden when the second ship sinks
+    std::vector<ObjectRef> arr;      // minimap markers of the two ships
+    std::vector<ObjectRef> fires;    // burning effects: 0 first ship, 1 second ship
+    bool check = false;              // run-time: the player's defeat has been handled
 
     void update() override;
 

@@ -18,8 +18,12 @@ namespace {
 enum KeyIndex { kKeyUp = 0, kKeyDown = 1, kKeyLeft = 2, kKeyRight = 3 };
 const char* const kKeyNames[4][2] = {{"up", "w"}, {"down", "s"}, {"left", "a"}, {"right", "d"}};
 
-bool any_down(int k) { return input().get_key_down(kKeyNames[k][0]) || input().get_key_down(kKeyNames[k][1]); }
-bool any_up(int k) { return input().get_key_up(kKeyNames[k][0]) || input().get_key_up(kKeyNames[k][1]); }
+bool any_down(int k) {
+    return input().get_key_down(kKeyNames[k][0]) || input().get_key_down(kKeyNames[k][1]);
+}
+bool any_up(int k) {
+    return input().get_key_up(kKeyNames[k][0]) || input().get_key_up(kKeyNames[k][1]);
+}
 
 // A widget a key may press: on screen and clickable
 template <class W> W* usable(SceneObject* o) {

@@ -22,16 +22,16 @@ public:
     static constexpr float kTruckAhead = 0.6f;
     static constexpr float kTruckAstern = 0.2f;
 
-    ObjectRef throttle;   // the throttle slider (driving widget 3)
-    ObjectRef gas;        // the kit pedal "Gas"
-    ObjectRef brake;      // the kit pedal "Brake"
-    ObjectRef steerLeft;  // steering hold buttons
+    ObjectRef throttle;  // the throttle slider (driving widget 3)
+    ObjectRef gas;       // the kit pedal "Gas"
+    ObjectRef brake;     // the kit pedal "Brake"
+    ObjectRef steerLeft; // steering hold buttons
     ObjectRef steerRight;
-    ObjectRef aimUp;      // the cannon panel's hold buttons (pointer bindings)
+    ObjectRef aimUp; // the cannon panel's hold buttons (pointer bindings)
     ObjectRef aimDown;
     ObjectRef aimLeft;
     ObjectRef aimRight;
-    ObjectRef fire;       // the cannon panel's fire button
+    ObjectRef fire; // the cannon panel's fire button
 
     void update() override;
 

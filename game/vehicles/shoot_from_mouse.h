@@ -14,26 +14,26 @@ template <class T> class TypeInfo;
 
 class ShootFromMouse : public Behaviour {
 public:
-    static constexpr float kPitchUp = -17.0f;  // barrel elevation limit (local x)
+    static constexpr float kPitchUp = -17.0f; // barrel elevation limit (local x)
     static constexpr float kPitchSpeed = 10.0f;
     static constexpr float kYawLimit = 1080.0f; // three turns either way (local y)
     static constexpr float kYawSpeed = 20.0f;
     static constexpr float kZoomIn = 40.0f;
     static constexpr float kZoomOut = 60.0f;
 
-    ObjectRef projectile;                // template: rigid body and the cannonball's hit handler
-    ObjectRef weapon;                    // the barrel; turned by tweens; its audio source is the shot sound
+    ObjectRef projectile;                   // template: rigid body and the cannonball's hit handler
+    ObjectRef weapon;                       // the barrel; turned by tweens; its audio source is the shot sound
     Ref<Transform> spawnProjectilePosition; // the muzzle
-    float projectileVelocity = 0.0f;     // force along a new cannonball's forward axis
-    float projectileLife = 3.0f;         // seconds before a cannonball is removed
-    std::string alternativeCursor;       // no use
-    ObjectRef weaponLight;               // muzzle flash; its animation plays on each shot
-    ObjectRef smokeParticles;            // template copied on each shot
-    ObjectRef fireparticeld;             // template copied on each shot
-    std::string shotSound;               // no use
-    bool lockControls = false;           // no use
-    ObjectRef toop;                      // no use
-    ObjectRef cam;                       // no use
+    float projectileVelocity = 0.0f;        // force along a new cannonball's forward axis
+    float projectileLife = 3.0f;            // seconds before a cannonball is removed
+    std::string alternativeCursor;          // no use
+    ObjectRef weaponLight;                  // muzzle flash; its animation plays on each shot
+    ObjectRef smokeParticles;               // template copied on each shot
+    ObjectRef fireparticeld;                // template copied on each shot
+    std::string shotSound;                  // no use
+    bool lockControls = false;              // no use
+    ObjectRef toop;                         // no use
+    ObjectRef cam;                          // no use
 
     void awake() override;
     void start() override;

@@ -15,9 +15,9 @@ class ShootFromMouse1 : public Behaviour {
 public:
     Vec3 mousePosition{0.0f, 0.0f, 0.0f};       // the aimed world point
     Vec3 camOriginalRotation{0.0f, 0.0f, 0.0f}; // the main camera's Euler angles at creation
-    ObjectRef projectile;                        // template copied for each shot
-    ObjectRef weapon;                            // the barrel
-    Ref<Transform> spawnProjectilePosition;      // the muzzle
+    ObjectRef projectile;                       // template copied for each shot
+    ObjectRef weapon;                           // the barrel
+    Ref<Transform> spawnProjectilePosition;     // the muzzle
     float projectileVelocity = 0.0f;
     float projectileLife = 3.0f;
     std::string alternativeCursor; // no use

@@ -40,10 +40,18 @@ void toopcontrol::turn(bool pitch, float target) {
     tweens().rotate(*part, r);
 }
 
-void toopcontrol::up() { turn(true, -30.0f); }
-void toopcontrol::down() { turn(true, 0.0f); }
-void toopcontrol::right() { turn(false, -30.0f); }
-void toopcontrol::left() { turn(false, 30.0f); }
+void toopcontrol::up() {
+    turn(true, -30.0f);
+}
+void toopcontrol::down() {
+    turn(true, 0.0f);
+}
+void toopcontrol::right() {
+    turn(false, -30.0f);
+}
+void toopcontrol::left() {
+    turn(false, 30.0f);
+}
 
 void toopcontrol::stop() {
     if (SceneObject* part = checked::object(*this, &toopcontrol::toopo)) tweens().pause(*part);

@@ -4,6 +4,7 @@
 
 #include "game/vehicles/remainshoot.h"
 #include "game/vehicles/shoot_from_mouse.h"
+
 #include "tests/game/game_fixture.h"
 
 namespace th::test {

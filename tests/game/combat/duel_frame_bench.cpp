@@ -39,7 +39,8 @@ void BM_DuelFrame(benchmark::State& state) {
         state.SkipWithError("the level-7 content did not load");
         return;
     }
-    for (int k = 0; k < 5; ++k) engine.frame(1.0f / 60.0f);
+    for (int k = 0; k < 5; ++k)
+        engine.frame(1.0f / 60.0f);
     SceneObject* vessel = engine.world().find("Model_Trucks_Flatbed");
     // In among the warships, within both turrets' range
     vessel->transform().set_position(Vec3(1010.0f, 5.67f, 458.0f));

@@ -4,6 +4,7 @@
 
 #include "game/combat/damage_handler.h"
 #include "game/combat/shiphealth.h"
+
 #include "tests/game/game_fixture.h"
 
 namespace th::test {
@@ -34,7 +35,8 @@ protected:
             h->truck = ObjectRef(d.vessel);
             h->playerbar = ObjectRef(d.playerbar);
             h->toop = ObjectRef(d.topocontrol);
-            for (int k = 0; k < 4; ++k) h->controls.emplace_back(d.widgets[static_cast<size_t>(k)]);
+            for (int k = 0; k < 4; ++k)
+                h->controls.emplace_back(d.widgets[static_cast<size_t>(k)]);
         }
         receiver = d.vessel->add_component<DamageHandler>();
         receiver->MaxHealth = 20.0f;
@@ -108,7 +110,8 @@ TEST_F(DuelTest, TurretHitsStepTheHealthBarAndAnEmptyBarFails) {
         start(c.level);
         receiver->MaxHealth = c.level == 7 ? 20.0f : 15.0f;
         receiver->CurrentHealth = 25.0f; // the points outlast the bar
-        for (int k = 1; k < c.hits_to_fail; ++k) deliver_damage(*d.vessel, 1.0f, first, damage_type::bullet);
+        for (int k = 1; k < c.hits_to_fail; ++k)
+            deliver_damage(*d.vessel, 1.0f, first, damage_type::bullet);
         EXPECT_FALSE(gm().gameover) << "one hit left";
         EXPECT_GT(gm().playerhealth, 0.0f);
         Vec4 clip = fill->get_component<ClippedSprite>()->clip_rect();
@@ -151,7 +154,8 @@ TEST_F(DuelTest, HealthPointsRunningOutGoToTheDuelsDefeatAndAWonLevelIgnoresIt) 
 
 TEST_F(DuelTest, OtherLevelsKeepTheBarWhateverTheHits) {
     start(4);
-    for (int k = 0; k < 30; ++k) deliver_damage(*d.vessel, 0.1f, first, damage_type::bullet);
+    for (int k = 0; k < 30; ++k)
+        deliver_damage(*d.vessel, 0.1f, first, damage_type::bullet);
     EXPECT_FLOAT_EQ(gm().playerhealth, 1.0f);
     EXPECT_FALSE(gm().gameover);
 }

@@ -3,6 +3,7 @@
 #include "game/gameplay/gameover.h"
 #include "game/gameplay/gameover_trigger.h"
 #include "game/gameplay/level_loader.h"
+
 #include "tests/game/game_fixture.h"
 
 namespace th::test {
@@ -121,9 +122,11 @@ TEST_F(FailureTest, LevelLoaderShowsTheStoredEntryOrTheLast) {
         world().begin_batch();
         SceneObject* loader = make("Loader");
         auto* l = loader->add_component<LevelLoader>();
-        for (SceneObject* o : levels) l->Levels.emplace_back(o);
+        for (SceneObject* o : levels)
+            l->Levels.emplace_back(o);
         world().end_batch();
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(levels[static_cast<size_t>(k)]->active_self(), k == c.shown) << k;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(levels[static_cast<size_t>(k)]->active_self(), k == c.shown) << k;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/combat/fires.h"
 #include "game/combat/force.h"
 #include "game/combat/player_health.h"
+
 #include "tests/game/game_fixture.h"
 
 namespace th::test {
@@ -34,7 +35,8 @@ TEST_F(HazardTest, FireBurnsOnceAndFailsFiveSecondsLater) {
     flames->set_active(false);
     burn->fir = {ObjectRef(flames)};
     burn->timer = ObjectRef(d.timer_text);
-    for (int k = 0; k < 4; ++k) burn->controls.emplace_back(d.widgets[static_cast<size_t>(k)]);
+    for (int k = 0; k < 4; ++k)
+        burn->controls.emplace_back(d.widgets[static_cast<size_t>(k)]);
     float t = gm().timer;
     Collider& fire = volume("fire");
     burn->on_trigger_enter(fire);
@@ -56,9 +58,10 @@ TEST_F(HazardTest, PushVolumesWorkOnlySquareToAnAxis) {
         float heading;
         bool pushed;
     };
-    const Case cases[] = {{0, true},   {5, true},    {10, true},  {45, false}, {85, true}, {135, false},
+    const Case cases[] = {{0, true},   {5, true},    {10, true},  {45, false},  {85, true}, {135, false},
                           {185, true}, {230, false}, {275, true}, {300, false}, {355, true}};
-    for (const Case& c : cases) EXPECT_EQ(force::square_to_axis(c.heading), c.pushed) << c.heading;
+    for (const Case& c : cases)
+        EXPECT_EQ(force::square_to_axis(c.heading), c.pushed) << c.heading;
 }
 
 TEST_F(HazardTest, SlowVolumeGivesThreeAndAHalfRealSecondsOfSlowMotion) {
@@ -132,14 +135,16 @@ TEST_F(HazardTest, RammingCarLossesByLevelAndSpeed) {
         float loss;
     };
     const Case cases[] = {{1, 31, 0.2f}, {7, 30, 0.1f}, {8, 30.5f, 0.125f}, {12, 30, 0.0675f}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(PlayerHealth::ram_loss(c.level, c.speed), c.loss) << c.level;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(PlayerHealth::ram_loss(c.level, c.speed), c.loss) << c.level;
     // Ten slow rams on an early level empty the bar and fail it, once
     start(3);
     SceneObject* ai = make("AiCar");
     auto* h = ai->add_component<PlayerHealth>();
     h->aicar = ObjectRef(ai);
     Collider& player = volume("myCar");
-    for (int k = 0; k < 9; ++k) h->on_trigger_enter(player);
+    for (int k = 0; k < 9; ++k)
+        h->on_trigger_enter(player);
     EXPECT_FALSE(gm().gameover);
     h->on_trigger_enter(player);
     EXPECT_TRUE(gm().gameover);
@@ -154,12 +159,14 @@ TEST_F(HazardTest, ObstaclesTakeAQuarterEachAndTheFourthFails) {
     start(6);
     auto* dm = d.truck->add_component<damager>();
     dm->awake();
-    for (int k = 0; k < 4; ++k) dm->controls.emplace_back(d.widgets[static_cast<size_t>(k)]);
+    for (int k = 0; k < 4; ++k)
+        dm->controls.emplace_back(d.widgets[static_cast<size_t>(k)]);
     SceneObject* post = make("Post");
     post->set_tag("force");
     Collision c;
     c.object = post;
-    for (int k = 0; k < 3; ++k) dm->on_collision_enter(c);
+    for (int k = 0; k < 3; ++k)
+        dm->on_collision_enter(c);
     EXPECT_FLOAT_EQ(dm->barprogress, 0.25f);
     EXPECT_FALSE(gm().gameover);
     dm->on_collision_enter(c);

@@ -4,6 +4,7 @@
 #include "game/vehicles/cameffect.h"
 #include "game/vehicles/cameractive.h"
 #include "game/vehicles/key_driving.h"
+
 #include "tests/game/game_fixture.h"
 
 namespace th::test {
@@ -34,9 +35,10 @@ TEST_F(KeysTest, ThrottleStepsThroughItsBands) {
         bool up;
         float to;
     };
-    const Case cases[] = {{0.35f, true, 0.45f}, {0.45f, true, 0.6f},  {0.75f, true, 0.75f}, {0.35f, false, 0.2f},
-                          {0.2f, false, 0.1f},  {0.1f, false, 0.1f},  {0.5f, true, 0.6f},   {0.5f, false, 0.45f}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(KeyDriving::step_throttle(c.from, c.up), c.to) << c.from;
+    const Case cases[] = {{0.35f, true, 0.45f}, {0.45f, true, 0.6f}, {0.75f, true, 0.75f}, {0.35f, false, 0.2f},
+                          {0.2f, false, 0.1f},  {0.1f, false, 0.1f}, {0.5f, true, 0.6f},   {0.5f, false, 0.45f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(KeyDriving::step_throttle(c.from, c.up), c.to) << c.from;
 }
 
 TEST_F(KeysTest, OnTheVesselEachPressStepsTheSliderThroughItsOwnEvent) {
@@ -84,7 +86,8 @@ TEST_F(CameraTest, ShotShakeStaysWithinADegreeAndEndsAQuarterSecondLater) {
     for (int k = 0; k < 10; ++k) {
         frames(1);
         Vec3 e = cam->transform().local_euler_angles();
-        for (float a : {e.x, e.z}) worst = std::max(worst, std::min(a, 360.0f - a));
+        for (float a : {e.x, e.z})
+            worst = std::max(worst, std::min(a, 360.0f - a));
     }
     EXPECT_LE(worst, 1.0001f);
     EXPECT_GT(worst, 0.0f);

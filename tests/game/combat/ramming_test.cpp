@@ -5,6 +5,7 @@
 #include "game/combat/enemyhealth.h"
 #include "game/combat/moveup.h"
 #include "game/levels/level_table.h"
+
 #include "tests/game/game_fixture.h"
 
 namespace th::test {
@@ -84,7 +85,7 @@ TEST_F(RammingTest, LossesFollowTheTableAndFortyIsSlow) {
         float speed;
         float loss;
     };
-    const Case cases[] = {{4, 0, 41, 0.33f},  {4, 0, 40, 0.25f}, {4, 1, 50, 0.333f},
+    const Case cases[] = {{4, 0, 41, 0.33f},  {4, 0, 40, 0.25f},   {4, 1, 50, 0.333f},
                           {12, 3, 60, 0.25f}, {12, 3, 20, 0.333f}, {12, 0, 60, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " enemy " + std::to_string(c.enemy));
@@ -133,7 +134,8 @@ TEST_F(RammingTest, OnLevelOneTheSkiffLowersTheGateItself) {
     start(1);
     frames(1);
     run_for(5.1f);
-    for (int k = 0; k < 3; ++k) health->on_trigger_enter(*enemies[0]);
+    for (int k = 0; k < 3; ++k)
+        health->on_trigger_enter(*enemies[0]);
     EXPECT_FALSE(camera->active_self());
     frames(1);
     EXPECT_TRUE(health->fire[0]->active_self()) << "burning below 0.3";
