@@ -77,12 +77,14 @@ TEST_F(DuelTest, TwoSunkShipsWinTheLevelThroughTheOutcomeStep) {
     start(7);
     gm().i = 2;
     float t = gm().timer;
+    ObjectRef m1(marker1);
+    ObjectRef m2(marker2);
     gm().enemy = 1;
     h1->ist();
     run_for(0.8f);
     EXPECT_FALSE(one->active_self());
     EXPECT_TRUE(fire1->active_self());
-    EXPECT_TRUE(marker1->destroy_pending());
+    EXPECT_FALSE(m1) << "the first ship's marker is removed";
     EXPECT_FALSE(gm().gamewin) << "one ship down is not a win";
     gm().enemy = 2;
     h2->second();
@@ -90,7 +92,7 @@ TEST_F(DuelTest, TwoSunkShipsWinTheLevelThroughTheOutcomeStep) {
     EXPECT_FALSE(gm().gamewin) << "the sinking takes 0.75 s";
     run_for(0.5f);
     EXPECT_FALSE(two->active_self());
-    EXPECT_TRUE(marker2->destroy_pending());
+    EXPECT_FALSE(m2);
     EXPECT_TRUE(gm().gamewin);
     EXPECT_FALSE(enemybar->active_self());
     EXPECT_GT(gm().timer, t + 3.0f) << "5 s of bonus on the countdown";
