@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 
 #include "game/frontend/register_types.h"
+#include "game/combat/register_types.h"
 #include "game/gameplay/register_types.h"
 #include "game/missions/register_types.h"
 #include "game/motion/register_types.h"
@@ -22,6 +23,7 @@ void register_game_types(TypeRegistry& registry) {
     register_frontend_types(registry);
     register_motion_types(registry);
     register_visuals_types(registry);
+    register_combat_types(registry);
 }
 
 } // namespace th

@@ -28,6 +28,13 @@ std::vector<LevelRow> make_rows() {
                 .cut_ending = CutEnding{.wait = 4.0f, .time_scale_one = false},
             },
         .motion = {.arrow = GoalArrow{.object = "arrow1", .z = -180.0f}},
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 0, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 0},
+                },
+                .gate_count = 0,
+                .released_first = 1,
+                .released_last = 1}},
     });
     // 2: the pirate ship, then the vessel hand-over
     rows.push_back({
@@ -55,6 +62,15 @@ std::vector<LevelRow> make_rows() {
                 .cut_ending = CutEnding{.wait = 5.0f, .log_line = "I am animation Timer"},
             },
         .motion = {.arrow = GoalArrow{.object = "arrow2", .z = 99.0f}, .rises = true},
+        .combat = {.pirate = PirateHit{},
+            .ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 1, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 0},
+                    {.tag = "enemy2", .number = 2, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 1},
+                },
+                .gate_count = 2,
+                .released_first = 2,
+                .released_last = 3}},
     });
     // 3: bank delivery with the truck
     rows.push_back({
@@ -102,6 +118,14 @@ std::vector<LevelRow> make_rows() {
                 .cut = {{.camera = 4, .animation = "Ice cream Cycle With Baby", .log_line = true}},
                 .cut_ending = CutEnding{.wait = 4.0f},
             },
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 3, .loss_fast = 0.33f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 4, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
+                },
+                .gate_count = 2,
+                .released_first = 4,
+                .released_last = 5}},
     });
     // 5: vault drop, a cut scene behind the fade
     rows.push_back({
@@ -130,6 +154,15 @@ std::vector<LevelRow> make_rows() {
                 .cut = {{.camera = 5, .animation = "Ice cream Cycle With Baby", .log_line = true}},
                 .cut_ending = CutEnding{.wait = 4.0f},
             },
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 5, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 6, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 7, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 2},
+                },
+                .gate_count = 3,
+                .released_first = 6,
+                .released_last = 8}},
     });
     // 6: port to island, the truck hands over to the vessel
     rows.push_back({
@@ -197,6 +230,16 @@ std::vector<LevelRow> make_rows() {
                 .cut_ending = CutEnding{.wait = 4.0f},
             },
         .motion = {.jack1 = {.out_y = 0.7f, .out_delay = 0.2f, .back_y = -0.2f}},
+        .combat = {.duel = Duel{},
+            .ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 8, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 9, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 10, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 2},
+                },
+                .gate_count = 3,
+                .released_first = 9,
+                .released_last = 11}},
     });
     // 8: three drops with the truck
     rows.push_back({
@@ -234,6 +277,16 @@ std::vector<LevelRow> make_rows() {
                 .cut = {{.stage = 1, .camera = 6, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}, {.stage = 2, .camera = 4, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}, {.stage = 3, .camera = 3, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}, {}},
                 .cut_ending = CutEnding{.wait = 4.0f, .kind = CutEnding::next_stage},
             },
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 11, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 12, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 13, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 2},
+                    {.tag = "enemy4", .number = 14, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 3},
+                },
+                .gate_count = 4,
+                .released_first = 12,
+                .released_last = 15}},
     });
     // 9: harbour and platform, the truck hands over to the vessel
     rows.push_back({
@@ -292,6 +345,17 @@ std::vector<LevelRow> make_rows() {
                 .cut = {{.camera = 5, .time_scale_one = true, .animation = "Milk Animation"}},
                 .cut_ending = CutEnding{.wait = 6.5f, .kind = CutEnding::driving_view, .hidden_camera = 5, .overlay = false},
             },
+        .combat = {.duel = Duel{.second_sink_force = 150000.0f, .health_step = 0.0667f},
+            .ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 15, .loss_fast = 0.333f, .loss_slow = 0.333f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 16, .loss_fast = 0.333f, .loss_slow = 0.333f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 17, .loss_fast = 0.333f, .loss_slow = 0.333f, .burn_below = 0.3f, .slot = 2},
+                    {.tag = "enemy4", .number = 18, .loss_fast = 0.333f, .loss_slow = 0.333f, .burn_below = 0.3f, .slot = 3},
+                },
+                .gate_count = 4,
+                .released_first = 16,
+                .released_last = 19}},
     });
     // 11: night delivery, with an intro
     rows.push_back({
@@ -333,6 +397,17 @@ std::vector<LevelRow> make_rows() {
             {
                 .marker_places = {{.ring = 13, .position = {87.0f, 62.4f, 104.5f}, .rotation = {31.0f, -96.0f, 39.0f}}},
             },
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 19, .loss_fast = 0.5f, .loss_slow = 0.333f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 20, .loss_fast = 0.5f, .loss_slow = 0.333f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 21, .loss_fast = 0.5f, .loss_slow = 0.333f, .burn_below = 0.3f, .slot = 2},
+                    {.tag = "enemy4", .number = 22, .loss_fast = 0.25f, .loss_slow = 0.333f, .burn_below = 0.3f, .slot = 3},
+                    {.tag = "enemy5", .number = 23, .loss_fast = 0.5f, .loss_slow = 0.333f, .burn_below = 0.3f, .slot = 4},
+                },
+                .gate_count = 5,
+                .released_first = 20,
+                .released_last = 24}},
     });
     // 13 to 15: the extra levels set only the countdown display
     rows.push_back({.number = 13, .display = Display{.minutes = 1.0f, .seconds = 105.0f}});

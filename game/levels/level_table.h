@@ -106,6 +106,7 @@ struct Duel {
     float first_sink_force = 100000.0f;  // upward push at the hit point when the first ship sinks
     float second_sink_force = 100000.0f; // the same for the second ship
     float second_hit_bonus = 5.0f;       // seconds added for each cannon hit on the second ship
+    float health_step = 0.05f;           // health bar lost per damage event on the player's vessel
 };
 
 // One cannon hit on the pirate ship wins, and the vessel hand-over of controlshide follows
@@ -114,10 +115,28 @@ struct PirateHit {
     float bonus = 5.0f;           // seconds added
 };
 
+// A ramming enemy: the vessel tagged `tag` loses health when the player's vessel runs into it
+struct RammingEnemy {
+    const char* tag = "";   // "enemy1" .. "enemy5"
+    int number = 0;         // index into enemyhealth.barfilling and .fire; its vessel is enemyhealth.cars[number - 1]
+    float loss_fast = 0.0f; // bar lost per ram above speed 40
+    float loss_slow = 0.0f; // bar lost per ram at 40 or below
+    float burn_below = 0.0f;
+    int slot = 0;           // 0 .. 4: the ok/check flags and the wait call it uses
+};
+
+// The ramming enemies and the finish gate (moveup) they open
+struct Ramming {
+    std::vector<RammingEnemy> enemies{};
+    int gate_count = 0;      // beaten enemies that lower the gate; 0: the first enemy lowers it itself
+    int released_first = 0;  // moveup.car entries let go when the gate has risen (the player's, 0, always is)
+    int released_last = -1;
+};
+
 struct Combat {
     std::optional<Duel> duel{};
     std::optional<PirateHit> pirate{};
-    // The combat parts add here: the enemy ships and their turrets, the ramming enemies, the finish gate
+    std::optional<Ramming> ramming{};
 };
 
 // What a full parking bar does (checkDistance.hide): the first stop of the level whose stage matches and whose

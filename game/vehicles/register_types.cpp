@@ -10,7 +10,18 @@
 #include "game/vehicles/load.h"
 #include "game/vehicles/moneybox.h"
 #include "game/vehicles/rider_controls.h"
+#include "game/vehicles/cameffect.h"
+#include "game/vehicles/cameractive.h"
+#include "game/vehicles/camermovementt.h"
+#include "game/vehicles/cannaeffect.h"
+#include "game/vehicles/controlshide.h"
+#include "game/vehicles/controlshift.h"
+#include "game/vehicles/key_driving.h"
+#include "game/vehicles/remainshoot.h"
 #include "game/vehicles/shipconrols.h"
+#include "game/vehicles/shoot_from_mouse.h"
+#include "game/vehicles/shoot_from_mouse1.h"
+#include "game/vehicles/toopcontrol.h"
 
 namespace th {
 
@@ -30,6 +41,15 @@ void register_vehicles_types(TypeRegistry& registry) {
     registry.add<pedal_straight>("pedal_straight");
     registry.add<characterCollider>("characterCollider");
     install_falling_source();
+    registry.add<ShootFromMouse>("ShootFromMouse");
+    registry.add<toopcontrol>("toopcontrol");
+    registry.add<remainshoot>("remainshoot");
+    registry.add<ShootFromMouse1>("ShootFromMouse1");
+    registry.add<KeyDriving>("KeyDriving");
+    registry.add<cameffect>("cameffect");
+    registry.add<cannaeffect>("cannaeffect");
+    registry.add<cameractive>("cameractive");
+    registry.add<camermovementt>("camermovementt");
 }
 
 } // namespace th

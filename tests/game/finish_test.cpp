@@ -1,3 +1,4 @@
+#include "game/combat/shiphealth.h"
 #include "game/gameplay/enemy_ship_health.h"
 #include "game/gameplay/level_complete.h"
 
@@ -5,28 +6,6 @@
 
 namespace th::test {
 namespace {
-
-// Stands in for the duel's health behaviour on an enemy ship
-class ShipHealthProbe : public Behaviour, public EnemyShipHealth {
-public:
-    float fill = 1.0f;
-    int sunk_calls = 0;
-    void damagehealth() { fill -= 0.4f; }
-    void damagehealth1() { fill -= 0.4f; }
-    void ok() {}
-    void ok1() {}
-    void ist() { ++sunk_calls; }
-    void second() { ++sunk_calls; }
-    float health_bar_fill() const override { return fill; }
-    static void describe(TypeInfo<ShipHealthProbe>& t) {
-        t.method("damagehealth", &ShipHealthProbe::damagehealth);
-        t.method("damagehealth1", &ShipHealthProbe::damagehealth1);
-        t.method("ok", &ShipHealthProbe::ok);
-        t.method("ok1", &ShipHealthProbe::ok1);
-        t.method("ist", &ShipHealthProbe::ist);
-        t.method("second", &ShipHealthProbe::second);
-    }
-};
 
 class FinishTest : public GameTest {
 protected:
@@ -310,7 +289,6 @@ protected:
     }
     void SetUp() override {
         FinishTest::SetUp();
-        if (!registry().find("shiphealth")) registry().add<ShipHealthProbe>("shiphealth");
         explosion_template = make("Boom");
     }
     SceneObject* explosion_template = nullptr;
@@ -359,18 +337,25 @@ TEST_F(ProjectileTest, ThreeCannonHitsSinkEachDuelShip) {
     gm().i = 2;
     SceneObject* first = ship("passangership1", "Projectile");
     SceneObject* second = ship("passangership2", "Projectile1");
-    auto* h1 = first->add_component<ShipHealthProbe>();
-    auto* h2 = second->add_component<ShipHealthProbe>();
+    // The duel's own health behaviours, each with its bar
+    auto health = [&](SceneObject* s) {
+        SceneObject* bar = make(s->name() + "Bar");
+        auto* h = s->add_component<shiphealth>();
+        h->bar = Ref<Image>(bar->add_component<Image>());
+        return h;
+    };
+    shiphealth* h1 = health(first);
+    shiphealth* h2 = health(second);
     for (int k = 0; k < 3; ++k)
         hit(projectile(), first);
     EXPECT_EQ(gm().enemy, 1);
-    EXPECT_EQ(h1->sunk_calls, 1);
+    EXPECT_LE(h1->health_bar_fill(), 0.0f);
     EXPECT_FALSE(first->get_component<BoxCollider>()->enabled());
     float t = gm().timer;
     for (int k = 0; k < 3; ++k)
         hit(projectile(), second);
     EXPECT_EQ(gm().enemy, 2);
-    EXPECT_EQ(h2->sunk_calls, 1);
+    EXPECT_LE(h2->health_bar_fill(), 0.0f);
     EXPECT_FLOAT_EQ(gm().timer, t + 15.0f) << "each hit on the second ship adds 5 s";
     EXPECT_EQ(explosions(), 2);
 }

@@ -22,6 +22,7 @@ using Json = nlohmann::json;
 enum class Ending {
     Dialog,    // the mission finishes: a level-complete dialog is up
     HandOver,  // the first stage ends: the vessel has taken over, no dialog
+    Failed,    // the player loses: the level-failed popup is up
 };
 
 struct ScriptCase {
@@ -99,14 +100,27 @@ TEST_P(LevelScriptTest, PlaysToItsEnding) {
     std::string level = "=" + std::to_string(c.level);
     std::string next_lock = "LEVEL_" + std::to_string(c.level + 1) + "_LOCKED";
 
+    ASSERT_FALSE(r.events.empty());
+    EXPECT_EQ(r.events.front()["event"], "GamePlay");
+    EXPECT_EQ(param(r.events.front(), "GamePlayStartWithLevel"), level);
+
+    if (c.ending == Ending::Failed) {
+        // The failure stands alone: no win over it, no time over, nothing unlocked
+        EXPECT_EQ(r.state["popups"], Json::array({4})) << r.log;
+        EXPECT_TRUE(gm["gameover"].get<bool>()) << r.log;
+        EXPECT_EQ(gm["popcheck"], 1);
+        EXPECT_FALSE(gm["gamewin"].get<bool>());
+        EXPECT_FALSE(gm["time"].get<bool>());
+        EXPECT_EQ(count_params(r.events, "Interstitial", "Level Complete"), 0);
+        EXPECT_NE(prefs.value(next_lock, 1), 0) << "the next level stays locked";
+        return;
+    }
+
     // Nothing went wrong on the way
     EXPECT_FALSE(gm["gameover"].get<bool>()) << r.log;
     EXPECT_FALSE(gm["time"].get<bool>()) << r.log;
     EXPECT_GT(gm["timer"].get<double>(), 1.0);
     EXPECT_EQ(count_params(r.events, "LevelFailed", level), 0);
-    ASSERT_FALSE(r.events.empty());
-    EXPECT_EQ(r.events.front()["event"], "GamePlay");
-    EXPECT_EQ(param(r.events.front(), "GamePlayStartWithLevel"), level);
 
     if (c.ending == Ending::Dialog) {
         EXPECT_EQ(r.state["popups"], Json::array({c.popup})) << r.log;
@@ -138,6 +152,16 @@ INSTANTIATE_TEST_SUITE_P(Scripts, LevelScriptTest,
                                            ScriptCase{"level06-finish", 6, Ending::Dialog, 2},
                                            ScriptCase{"level08-finish", 8, Ending::Dialog, 2},
                                            ScriptCase{"level09-finish", 9, Ending::Dialog, 2},
+                                           ScriptCase{"level01-fail", 1, Ending::Failed, 4},
+                                           ScriptCase{"level02-finish", 2, Ending::Dialog, 2},
+                                           ScriptCase{"level02-fail", 2, Ending::Failed, 4},
+                                           ScriptCase{"level07-finish", 7, Ending::Dialog, 2},
+                                           ScriptCase{"level07-fail", 7, Ending::Failed, 4},
+                                           ScriptCase{"level08-fail", 8, Ending::Failed, 4},
+                                           ScriptCase{"level10-finish", 10, Ending::Dialog, 2},
+                                           ScriptCase{"level10-fail", 10, Ending::Failed, 4},
+                                           ScriptCase{"level12-fail", 12, Ending::Failed, 4},
+                                           ScriptCase{"level04-fail", 4, Ending::Failed, 4},
                                            ScriptCase{"level11-finish", 11, Ending::Dialog, 2},
                                            ScriptCase{"level12-finish", 12, Ending::Dialog, 3}),
                          [](const ::testing::TestParamInfo<ScriptCase>& info) {

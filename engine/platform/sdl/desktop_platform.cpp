@@ -31,11 +31,8 @@ bool is_windowless(const char* driver) {
 
 std::vector<KeyShortcut> default_shortcuts() {
     return {
-        {{"up", "w"}, {"Gas", "GasBtn", "Accelerate"}},
-        {{"down", "s"}, {"Brake", "BrakeBtn", "Reverse"}},
         {{"left", "a"}, {"SteerLeft", "LeftBtn", "Left", "left"}},
         {{"right", "d"}, {"SteerRight", "RightBtn", "Right", "right"}},
-        {{"space"}, {"Fire", "FireBtn", "ShootBtn", "Shoot", "shoot"}},
     };
 }
 

@@ -52,7 +52,7 @@ struct KeyShortcut {
     std::vector<std::string> keys;
     std::vector<std::string> targets;
 };
-// Arrows and WASD press the steering and the pedals; Space fires
+// Left, right, A and D press the steering (the game itself reads the pedal, throttle and cannon keys)
 std::vector<KeyShortcut> default_shortcuts();
 
 // Frames per second over whole seconds, for `--fps`
