@@ -19,6 +19,13 @@ std::vector<LevelRow> make_rows() {
         .ship_only = true,
         .dialog_camera = 1,
         .finish = {{.row = 1, .volume = "Finish Point", .latch = 0, .bonus = 7.0f, .outcome_after = 2.0f}},
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 0, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 0},
+                },
+                .gate_count = 0,
+                .released_first = 1,
+                .released_last = 1}},
         .missions =
             {
                 .parking = {{.latch = 1, .hidden_point = 0, .bonus = 2.0f}},
@@ -28,13 +35,6 @@ std::vector<LevelRow> make_rows() {
                 .cut_ending = CutEnding{.wait = 4.0f, .time_scale_one = false},
             },
         .motion = {.arrow = GoalArrow{.object = "arrow1", .z = -180.0f}},
-        .combat = {.ramming = Ramming{
-                .enemies = {
-                    {.tag = "enemy1", .number = 0, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 0},
-                },
-                .gate_count = 0,
-                .released_first = 1,
-                .released_last = 1}},
     });
     // 2: the pirate ship, then the vessel hand-over
     rows.push_back({
@@ -52,16 +52,6 @@ std::vector<LevelRow> make_rows() {
         .finish = {{.row = 2, .volume = "2complete", .latch = 1, .bonus = 5.0f}},
         .fade = {.dark_hidden = {0}, .closing_shown = {1}, .closing_moves_away = true, .outcome_after = 1.5f},
         .cut_scene_markers = {1, 2},
-        .combat = {.pirate = PirateHit{}},
-        .missions =
-            {
-                .parking = {{.latch = 1, .bonus = 2.0f}},
-                .marker_places = {{.ring = 4, .position = {73.45f, 17.27f, 78.77f}, .rotation = {0.0f, -90.0f, 0.0f}}},
-                .arrow = {{.target = "Collider2"}},
-                .cut = {{.camera = 2, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}},
-                .cut_ending = CutEnding{.wait = 5.0f, .log_line = "I am animation Timer"},
-            },
-        .motion = {.arrow = GoalArrow{.object = "arrow2", .z = 99.0f}, .rises = true},
         .combat = {.pirate = PirateHit{},
             .ramming = Ramming{
                 .enemies = {
@@ -71,6 +61,15 @@ std::vector<LevelRow> make_rows() {
                 .gate_count = 2,
                 .released_first = 2,
                 .released_last = 3}},
+        .missions =
+            {
+                .parking = {{.latch = 1, .bonus = 2.0f}},
+                .marker_places = {{.ring = 4, .position = {73.45f, 17.27f, 78.77f}, .rotation = {0.0f, -90.0f, 0.0f}}},
+                .arrow = {{.target = "Collider2"}},
+                .cut = {{.camera = 2, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}},
+                .cut_ending = CutEnding{.wait = 5.0f, .log_line = "I am animation Timer"},
+            },
+        .motion = {.arrow = GoalArrow{.object = "arrow2", .z = 99.0f}, .rises = true},
     });
     // 3: bank delivery with the truck
     rows.push_back({
@@ -110,14 +109,6 @@ std::vector<LevelRow> make_rows() {
         .jump = Vec3{325.1f, -61.8f, 936.3f},
         .dialog_camera = 4,
         .finish = {{.row = 4, .volume = "Finish Point", .latch = 3, .bonus = 7.0f, .outcome_after = 2.0f}},
-        .missions =
-            {
-                .parking = {{.latch = 1, .bonus = 2.0f}},
-                .next_stops = {{.new_count = 2, .shown_group = 1, .shown_point = 1, .hidden_group = 0}},
-                .arrow = {{.target = "Level4"}},
-                .cut = {{.camera = 4, .animation = "Ice cream Cycle With Baby", .log_line = true}},
-                .cut_ending = CutEnding{.wait = 4.0f},
-            },
         .combat = {.ramming = Ramming{
                 .enemies = {
                     {.tag = "enemy1", .number = 3, .loss_fast = 0.33f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
@@ -126,6 +117,14 @@ std::vector<LevelRow> make_rows() {
                 .gate_count = 2,
                 .released_first = 4,
                 .released_last = 5}},
+        .missions =
+            {
+                .parking = {{.latch = 1, .bonus = 2.0f}},
+                .next_stops = {{.new_count = 2, .shown_group = 1, .shown_point = 1, .hidden_group = 0}},
+                .arrow = {{.target = "Level4"}},
+                .cut = {{.camera = 4, .animation = "Ice cream Cycle With Baby", .log_line = true}},
+                .cut_ending = CutEnding{.wait = 4.0f},
+            },
     });
     // 5: vault drop, a cut scene behind the fade
     rows.push_back({
@@ -145,15 +144,6 @@ std::vector<LevelRow> make_rows() {
                  .bright_shown = {5},
                  .closing_shown = {4},
                  .outcome_after = 5.0f},
-        .missions =
-            {
-                .parking = {{.latch = 1, .hidden_point = 1, .hides_root = true, .shown_anim = 0, .bonus = 2.0f, .next = "free1", .next_after = 0.5f}},
-                .next_stops = {{.new_count = 2, .shown_group = 3, .shown_point = 3, .hidden_group = 2}},
-                .marker_places = {{.ring = 8, .position = {-8.0f, 40.15f, 61.23f}, .rotation = {25.0f, -210.0f, -346.15f}}},
-                .arrow = {{.target = "Level5"}},
-                .cut = {{.camera = 5, .animation = "Ice cream Cycle With Baby", .log_line = true}},
-                .cut_ending = CutEnding{.wait = 4.0f},
-            },
         .combat = {.ramming = Ramming{
                 .enemies = {
                     {.tag = "enemy1", .number = 5, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
@@ -163,6 +153,15 @@ std::vector<LevelRow> make_rows() {
                 .gate_count = 3,
                 .released_first = 6,
                 .released_last = 8}},
+        .missions =
+            {
+                .parking = {{.latch = 1, .hidden_point = 1, .hides_root = true, .shown_anim = 0, .bonus = 2.0f, .next = "free1", .next_after = 0.5f}},
+                .next_stops = {{.new_count = 2, .shown_group = 3, .shown_point = 3, .hidden_group = 2}},
+                .marker_places = {{.ring = 8, .position = {-8.0f, 40.15f, 61.23f}, .rotation = {25.0f, -210.0f, -346.15f}}},
+                .arrow = {{.target = "Level5"}},
+                .cut = {{.camera = 5, .animation = "Ice cream Cycle With Baby", .log_line = true}},
+                .cut_ending = CutEnding{.wait = 4.0f},
+            },
     });
     // 6: port to island, the truck hands over to the vessel
     rows.push_back({
@@ -218,7 +217,16 @@ std::vector<LevelRow> make_rows() {
                     .shown_stop = 0},
                    {.row = 16, .volume = "Collider72", .latch = 2, .outcome_after = 0.5f},
                    {.row = 17, .volume = "Collider4", .latch = 0}},
-        .combat = {.duel = Duel{}},
+        .combat = {.duel = Duel{},
+            .ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 8, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 9, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 10, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 2},
+                },
+                .gate_count = 3,
+                .released_first = 9,
+                .released_last = 11}},
         .missions =
             {
                 .parking = {{.latch = 1, .hidden_point = 0, .bonus = 2.0f}},
@@ -230,16 +238,6 @@ std::vector<LevelRow> make_rows() {
                 .cut_ending = CutEnding{.wait = 4.0f},
             },
         .motion = {.jack1 = {.out_y = 0.7f, .out_delay = 0.2f, .back_y = -0.2f}},
-        .combat = {.duel = Duel{},
-            .ramming = Ramming{
-                .enemies = {
-                    {.tag = "enemy1", .number = 8, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
-                    {.tag = "enemy2", .number = 9, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
-                    {.tag = "enemy3", .number = 10, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 2},
-                },
-                .gate_count = 3,
-                .released_first = 9,
-                .released_last = 11}},
     });
     // 8: three drops with the truck
     rows.push_back({
@@ -265,6 +263,16 @@ std::vector<LevelRow> make_rows() {
                    {.row = 20, .volume = "Collider4", .latch = 3},
                    {.row = 21, .volume = "Collider8", .latch = 4}},
         .fade = {.dark_hidden = {10}, .closing_shown = {1}, .closing_moves_away = true, .outcome_after = 1.5f},
+        .combat = {.ramming = Ramming{
+                .enemies = {
+                    {.tag = "enemy1", .number = 11, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
+                    {.tag = "enemy2", .number = 12, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
+                    {.tag = "enemy3", .number = 13, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 2},
+                    {.tag = "enemy4", .number = 14, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 3},
+                },
+                .gate_count = 4,
+                .released_first = 12,
+                .released_last = 15}},
         .missions =
             {
                 .parking = {{.count = 1, .latch = 1, .shown_anim = 5, .played_anim = 5, .bonus = 3.0f, .next = "unhide", .next_after = 2.0f},
@@ -277,16 +285,6 @@ std::vector<LevelRow> make_rows() {
                 .cut = {{.stage = 1, .camera = 6, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}, {.stage = 2, .camera = 4, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}, {.stage = 3, .camera = 3, .time_scale_one = true, .animation = "Ice cream Cycle With Baby"}, {}},
                 .cut_ending = CutEnding{.wait = 4.0f, .kind = CutEnding::next_stage},
             },
-        .combat = {.ramming = Ramming{
-                .enemies = {
-                    {.tag = "enemy1", .number = 11, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 0},
-                    {.tag = "enemy2", .number = 12, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.25f, .slot = 1},
-                    {.tag = "enemy3", .number = 13, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 2},
-                    {.tag = "enemy4", .number = 14, .loss_fast = 0.333f, .loss_slow = 0.25f, .burn_below = 0.3f, .slot = 3},
-                },
-                .gate_count = 4,
-                .released_first = 12,
-                .released_last = 15}},
     });
     // 9: harbour and platform, the truck hands over to the vessel
     rows.push_back({
@@ -334,17 +332,6 @@ std::vector<LevelRow> make_rows() {
         .countdown = 310.0f,
         .cannon = true,
         .finish = {{.row = 10, .volume = "Finish Point", .latch = 1, .bonus = 5.0f, .outcome_after = 2.0f}},
-        .combat = {.duel = Duel{.second_sink_force = 150000.0f}},
-        .missions =
-            {
-                .parking = {{.count = 1, .latch = 1, .shown_anim = 1, .played_anim = 1, .bonus = 4.0f, .next = "unhide", .next_after = 2.0f},
-                    {.count = 2, .latch = 2, .shown_anim = 2, .played_anim = 2, .bonus = 5.0f, .next = "wait", .next_after = 0.75f}},
-                .next_stops = {{.new_count = 2, .shown_group = 1, .shown_point = 1, .hidden_group = 0, .hidden_anim = 1}},
-                .marker_places = {{.ring = 10, .position = {6.07f, 56.1f, 2.75f}, .rotation = {30.0f, 90.0f, 32.0f}}},
-                .arrow = {{.pointer = "Arrow", .target = "Collider17"}},
-                .cut = {{.camera = 5, .time_scale_one = true, .animation = "Milk Animation"}},
-                .cut_ending = CutEnding{.wait = 6.5f, .kind = CutEnding::driving_view, .hidden_camera = 5, .overlay = false},
-            },
         .combat = {.duel = Duel{.second_sink_force = 150000.0f, .health_step = 0.0667f},
             .ramming = Ramming{
                 .enemies = {
@@ -356,6 +343,16 @@ std::vector<LevelRow> make_rows() {
                 .gate_count = 4,
                 .released_first = 16,
                 .released_last = 19}},
+        .missions =
+            {
+                .parking = {{.count = 1, .latch = 1, .shown_anim = 1, .played_anim = 1, .bonus = 4.0f, .next = "unhide", .next_after = 2.0f},
+                    {.count = 2, .latch = 2, .shown_anim = 2, .played_anim = 2, .bonus = 5.0f, .next = "wait", .next_after = 0.75f}},
+                .next_stops = {{.new_count = 2, .shown_group = 1, .shown_point = 1, .hidden_group = 0, .hidden_anim = 1}},
+                .marker_places = {{.ring = 10, .position = {6.07f, 56.1f, 2.75f}, .rotation = {30.0f, 90.0f, 32.0f}}},
+                .arrow = {{.pointer = "Arrow", .target = "Collider17"}},
+                .cut = {{.camera = 5, .time_scale_one = true, .animation = "Milk Animation"}},
+                .cut_ending = CutEnding{.wait = 6.5f, .kind = CutEnding::driving_view, .hidden_camera = 5, .overlay = false},
+            },
     });
     // 11: night delivery, with an intro
     rows.push_back({
@@ -393,10 +390,6 @@ std::vector<LevelRow> make_rows() {
                  .closing_shown = {16},
                  .closing_chart = {2, 6},
                  .closing_enables_finish = true},
-        .missions =
-            {
-                .marker_places = {{.ring = 13, .position = {87.0f, 62.4f, 104.5f}, .rotation = {31.0f, -96.0f, 39.0f}}},
-            },
         .combat = {.ramming = Ramming{
                 .enemies = {
                     {.tag = "enemy1", .number = 19, .loss_fast = 0.5f, .loss_slow = 0.333f, .burn_below = 0.25f, .slot = 0},
@@ -408,6 +401,10 @@ std::vector<LevelRow> make_rows() {
                 .gate_count = 5,
                 .released_first = 20,
                 .released_last = 24}},
+        .missions =
+            {
+                .marker_places = {{.ring = 13, .position = {87.0f, 62.4f, 104.5f}, .rotation = {31.0f, -96.0f, 39.0f}}},
+            },
     });
     // 13 to 15: the extra levels set only the countdown display
     rows.push_back({.number = 13, .display = Display{.minutes = 1.0f, .seconds = 105.0f}});
