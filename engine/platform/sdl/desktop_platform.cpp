@@ -10,11 +10,8 @@
 #include "engine/log/log.h"
 #include "engine/render/frame_scene.h"
 #include "engine/render/image_io.h"
-
-#ifdef TIDEHAUL_HAS_UI
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#endif
 
 namespace th {
 namespace {
@@ -51,7 +48,6 @@ bool FpsMeter::tick(float seconds, float& fps) {
 }
 
 DesktopPlatform::DesktopPlatform() : shortcuts_(default_shortcuts()) {
-#ifdef TIDEHAUL_HAS_UI
     // Widgets are found by object name in the running world, where the UI lays them out
     locator_ = [](const std::string& name, Vec2& centre) {
         SceneObject* o = current_world().find(name);
@@ -59,7 +55,6 @@ DesktopPlatform::DesktopPlatform() : shortcuts_(default_shortcuts()) {
         centre = UiSystem::screen_center(*o);
         return true;
     };
-#endif
 }
 
 DesktopPlatform::~DesktopPlatform() { close(); }
@@ -162,10 +157,8 @@ bool DesktopPlatform::pump(Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         events_.handle(e, input);
-#ifdef TIDEHAUL_HAS_UI
         // Typed characters go to the focused input field
         if (e.type == SDL_TEXTINPUT) ui().type_text(e.text.text);
-#endif
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !e.key.repeat) {
             std::string name = key_name(e.key.keysym.sym);
             if (!name.empty()) handle_shortcut(name, e.type == SDL_KEYDOWN, input);

@@ -43,7 +43,7 @@ GlesRenderer::~GlesRenderer() {
     if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
     if (particle_vao_) glDeleteVertexArrays(1, &particle_vao_);
     frame_.release();
-    minimap_.release();
+    for (MapView& m : map_views_) m.target.release();
     effect_source_.release();
     scratch_[0].release();
     scratch_[1].release();
