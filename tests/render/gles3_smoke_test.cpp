@@ -178,6 +178,25 @@ TEST_F(SmokeTest, SwitchingARendererOffHidesItsMesh) {
     EXPECT_LT(distance(frame().at(640, 360), Color{1, 0, 1, 1}), 0.02f);
 }
 
+TEST_F(SmokeTest, OfTwoFacesAtOneDepthTheLaterObjectShowsWhereverItsMaterialLives) {
+    auto* cam = fx.world.create_object("Main")->add_component<Camera>();
+    cam->clear_flags = Camera::SolidColor;
+    cam->transform().set_position({0, 0, -5});
+    auto red = std::make_shared<Material>("Unlit/Color");
+    red->color = Color{1, 0, 0, 1};
+    auto green = std::make_shared<Material>("Unlit/Color");
+    green->color = Color{0, 1, 0, 1};
+    // The first box gets the material at the higher address, so an order by address would put it on top
+    if (red.get() < green.get()) std::swap(red, green);
+    Color later_colour = green->color;
+    for (const auto& material : {red, green}) {
+        SceneObject* box = fx.world.create_object("Box");
+        box->add_component<MeshFilter>()->mesh = "box";
+        box->add_component<MeshRenderer>()->set_shared_material(material);
+    }
+    EXPECT_LT(distance(frame().at(640, 360), later_colour), 0.02f);
+}
+
 // Like the clay effect: the camera's picture is redrawn through "ClayShader/Clay" with its atlas
 class ClayLike : public Behaviour {
 public:

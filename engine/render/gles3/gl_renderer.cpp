@@ -87,6 +87,7 @@ bool GlesRenderer::init(std::string& error) {
             continue;
         }
         fullscreen_[p.get()] = glGetAttribLocation(p->id(), "a_position") < 0;
+        program_rank_[p.get()] = static_cast<int>(programs_.size());
         by_key[key] = p.get();
         by_name_[s->name()] = p.get();
         programs_.push_back(std::move(p));
@@ -350,12 +351,17 @@ void GlesRenderer::apply_material(gl::Program& p, const Material* m, int& unit) 
 
 void GlesRenderer::draw_world(const View& view) {
     ++camera_serial_;
+    // Ranks rather than addresses keep the order of equal-depth faces, and so the picture, the same from
+    // run to run: programs in the order they were built, materials in the order meshes first use them
     struct Item {
         const MeshDraw* draw;
         gl::Program* program;
         const Material* material;
         float distance;
+        int program_rank;
+        int material_rank;
     };
+    material_rank_.clear();
     std::vector<Item> opaque, blended;
     // Half the viewport's height in pixels per unit of size at unit depth
     float pixel_scale = view.projection[1][1] * view.pixels_high * 0.5f;
@@ -382,7 +388,8 @@ void GlesRenderer::draw_world(const View& view) {
         if (m && Shader::find(m->shader_name())) {
             if (gl::Program* found = program(m->shader_name()); found && !fullscreen_program(*found)) p = found;
         }
-        Item item{&d, p, m, glm::length(d.centre - view.eye)};
+        int material_rank = material_rank_.try_emplace(m, static_cast<int>(material_rank_.size())).first->second;
+        Item item{&d, p, m, glm::length(d.centre - view.eye), program_rank_[p], material_rank};
         if (m && m->transparent()) {
             blended.push_back(item);
         } else {
@@ -390,11 +397,15 @@ void GlesRenderer::draw_world(const View& view) {
         }
     }
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        if (a.program != b.program) return a.program < b.program;
-        if (a.material != b.material) return a.material < b.material;
-        return a.distance < b.distance;
+        if (a.program_rank != b.program_rank) return a.program_rank < b.program_rank;
+        if (a.material_rank != b.material_rank) return a.material_rank < b.material_rank;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.draw->order < b.draw->order;
     });
-    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.draw->order < b.draw->order;
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/frame_renderer.h"
@@ -123,6 +124,8 @@ private:
     std::map<std::string, gl::Program*> by_name_;
     std::vector<std::unique_ptr<gl::Program>> programs_;
     std::map<gl::Program*, bool> fullscreen_;
+    std::unordered_map<const gl::Program*, int> program_rank_;  // build order
+    std::unordered_map<const Material*, int> material_rank_;  // this pass's first use
     gl::Program* standard_ = nullptr;
     gl::Program* sky_ = nullptr;
     gl::Program* water_ = nullptr;
