@@ -128,7 +128,8 @@ void UiPainter::text(UiTextRun run, const Color& colour) {
     if (run.text.empty() || colour.a <= 0.0f) return;
     UiPrimitive& p = add(UiPrimitive::Kind::Text, colour, UiTexture{});
     p.text = static_cast<int>(list_.texts.size());
-    p.corners = {run.rect.min, Vec2(run.rect.max.x, run.rect.min.y), run.rect.max, Vec2(run.rect.min.x, run.rect.max.y)};
+    const Rect& r = run.rect;
+    p.corners = {r.min, Vec2(r.max.x, r.min.y), r.max, Vec2(r.min.x, r.max.y)};
     list_.texts.push_back(std::move(run));
 }
 

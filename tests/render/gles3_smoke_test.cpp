@@ -302,6 +302,27 @@ TEST_F(SmokeTest, AShaderThatDoesNotCompileIsReportedAndOthersStillDraw) {
     EXPECT_EQ(test::lines_with(capture, "shader 'Broken' does not compile"), 1);
 }
 
+TEST_F(SmokeTest, AnotherContentFolderNamesItsBrokenShadersAndTheInstalledOnesStandIn) {
+    test::ScratchContent content;
+    std::filesystem::copy(std::string(TIDEHAUL_CONTENT_DIR) + "/shaders", content.path("shaders"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    content.write("shaders/standard.glsl", "#ifdef VERTEX\nvoid main() { this is not glsl }\n#endif\n");
+    std::filesystem::remove(content.path("shaders/ui.glsl"));
+    resources::clear();
+    Gles3::platform->make_current();
+    GlesRenderer renderer;
+    std::string error;
+    log::Capture capture;
+    ASSERT_TRUE(renderer.init(error)) << "the basic shaders stand in: " << error;
+    for (const char* name : {"Standard", "Unlit/Color", "UI"}) EXPECT_NE(Shader::find(name), nullptr) << name;
+    // The file builds twice (with and without UNLIT): each build says so
+    EXPECT_EQ(test::lines_with(capture, "does not compile: " + content.path("shaders/standard.glsl")), 2);
+    EXPECT_EQ(test::lines_with(capture, "; using the installed shaders/standard.glsl"), 2);
+    EXPECT_EQ(test::lines_with(capture, "shader 'UI': cannot read " + content.path("shaders/ui.glsl")), 1);
+    EXPECT_EQ(test::lines_with(capture, "; using the installed shaders/ui.glsl"), 1);
+    EXPECT_EQ(renderer.shader_errors().size(), 3u);
+}
+
 }  // namespace
 }  // namespace th
 

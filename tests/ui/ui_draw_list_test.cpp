@@ -278,7 +278,9 @@ TEST_F(DrawList, TextBecomesRunsAndPicturesAndMissingSpritesAreNamed) {
     EXPECT_EQ(plain[0]->texture.kind, UiTextureKind::White);
     build();
     int said = 0;
-    for (const auto& line : capture.lines()) said += line.text.find("'UI/Odd': no sprite 'no_such_sprite'") != std::string::npos;
+    for (const auto& line : capture.lines()) {
+        said += line.text.find("'UI/Odd': no sprite 'no_such_sprite'") != std::string::npos;
+    }
     EXPECT_EQ(said, 1);
 }
 

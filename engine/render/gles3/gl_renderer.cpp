@@ -67,24 +67,27 @@ bool GlesRenderer::init(std::string& error) {
         }
         std::string source;
         std::string file = "shaders/" + s->file();
-        if (!resources::read_file(file, source)) {
-            std::string msg = "render: shader '" + s->name() + "': cannot read " + file;
-            log::error(msg);
-            shader_errors_.push_back(msg);
-            Shader::set_available(s->name(), false);
-            by_key[key] = nullptr;
-            continue;
-        }
         auto p = std::make_unique<gl::Program>();
-        std::string why;
-        if (!p->build(file, source, s->defines(), why)) {
-            std::string msg = "render: shader '" + s->name() + "' does not compile: " + why;
+        std::string msg;
+        if (!resources::read_file(file, source)) {
+            msg = "render: shader '" + s->name() + "': cannot read " + resources::path(file);
+        } else if (std::string why; !p->build(resources::path(file), source, s->defines(), why)) {
+            msg = "render: shader '" + s->name() + "' does not compile: " + why;
             while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        }
+        if (!msg.empty()) {
+            // Another content folder falls back on the installed source of that file
+            std::string unused;
+            bool fallback = resources::read_installed_file(file, source) &&
+                            p->build(resources::installed_content_dir() + "/" + file, source, s->defines(), unused);
+            if (fallback) msg += "; using the installed " + file;
             log::error(msg);
             shader_errors_.push_back(msg);
-            Shader::set_available(s->name(), false);
-            by_key[key] = nullptr;
-            continue;
+            if (!fallback) {
+                Shader::set_available(s->name(), false);
+                by_key[key] = nullptr;
+                continue;
+            }
         }
         fullscreen_[p.get()] = glGetAttribLocation(p->id(), "a_position") < 0;
         program_rank_[p.get()] = static_cast<int>(programs_.size());

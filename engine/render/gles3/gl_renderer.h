@@ -29,8 +29,9 @@ public:
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
 
-    // Compiles every declared shader (a shader that fails is logged and becomes unavailable) and opens the
-    // UI font. False only when the basic shaders cannot be built.
+    // Compiles every declared shader and opens the UI font. A shader that cannot be read or built is logged
+    // naming its file; when the content folder is not the installed one, the installed source stands in,
+    // otherwise the shader becomes unavailable. False only when the basic shaders cannot be built.
     bool init(std::string& error);
     // Pixels of the frame image; the logical screen (th::screen_size()) maps onto it
     void set_frame_size(int width, int height);
