@@ -1,6 +1,6 @@
 // Drawing speed of the GLES3 renderer at 1280x720: a busy harbour view (about 250 props, the sea, the sky,
-// smoke, the HUD and the minimap), the HUD alone, and the cold start from opening the window to the first drawn
-// frame.
+// smoke, the HUD and the minimap), the HUD alone (on the GPU, and its draw list without one), and the cold start
+// from opening the window to the first drawn frame.
 // Run under Mesa's software renderer as CI does:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/render/bench_engine_render
 #include <chrono>
@@ -21,6 +21,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_types.h"
+#include "engine/render/ui_frame.h"
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -111,17 +112,9 @@ void BM_BusyHarbourFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyHarbourFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// The UI pass alone: the HUD fixture (with its minimap) and a dense panel of 160 more widgets (nine-sliced
-// buttons with labels, radial and horizontal fills, clipped sprites), drawn by the overlay camera only
-void BM_HudFrame(benchmark::State& state) {
-    log::set_stderr_enabled(false);
-    register_types();
-    DesktopPlatform platform;
-    if (!open(platform, state)) return;
-    World world;
-    set_current_world(&world);
-    Clock clock;
-    set_clock(&clock);
+// The HUD fixture (with its minimap) and a dense panel of 160 more widgets: nine-sliced buttons with labels,
+// radial and horizontal fills, clipped sprites; the overlay camera draws them alone
+void build_hud(World& world) {
     load_scene_file(world, std::string(TIDEHAUL_SOURCE_DIR) + "/tests/render/fixtures/hud_scene.json", TIDEHAUL_CONTENT_DIR);
     world.find("Main Camera")->set_active(false);
     SceneObject* canvas = world.find("UI");
@@ -153,6 +146,19 @@ void BM_HudFrame(benchmark::State& state) {
         clipped->sprite_id = 10;
         clipped->set_clip_rect(Vec4(0, 0, static_cast<float>(i % 4) / 4.0f + 0.2f, 1));
     }
+}
+
+// The UI pass alone, on the GPU
+void BM_HudFrame(benchmark::State& state) {
+    log::set_stderr_enabled(false);
+    register_types();
+    DesktopPlatform platform;
+    if (!open(platform, state)) return;
+    World world;
+    set_current_world(&world);
+    Clock clock;
+    set_clock(&clock);
+    build_hud(world);
     auto step = [&] {
         clock.begin_frame(1.0f / 60.0f);
         world.run_starts();
@@ -172,6 +178,26 @@ void BM_HudFrame(benchmark::State& state) {
     set_clock(nullptr);
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The UI pass's own work without a GPU: the same HUD's draw list, built from the widgets
+void BM_HudDrawList(benchmark::State& state) {
+    log::set_stderr_enabled(false);
+    register_types();
+    World world;
+    set_current_world(&world);
+    Clock clock;
+    set_clock(&clock);
+    build_hud(world);
+    clock.begin_frame(1.0f / 60.0f);
+    world.run_starts();
+    UiFrame frame;
+    size_t primitives = 0;
+    for (auto _ : state) primitives = frame.build(world).primitives.size();
+    state.counters["primitives"] = static_cast<double>(primitives);
+    set_current_world(nullptr);
+    set_clock(nullptr);
+}
+BENCHMARK(BM_HudDrawList)->Unit(benchmark::kMicrosecond);
 
 // Window, GL context, shaders, font, scene load and the first finished frame
 void BM_ColdStartToFirstFrame(benchmark::State& state) {

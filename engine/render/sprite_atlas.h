@@ -4,6 +4,7 @@
 // named ("rounded", "arrow_left") and numbered (its fixed id); sprites with a border are drawn nine-sliced so
 // their corners stay round at any size. Frames are the UI's SpriteFrame (engine/ui/ui_draw_list.h).
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -30,6 +31,7 @@ public:
 private:
     SpriteAtlas();
     std::vector<SpriteFrame> frames_;
+    std::unordered_map<std::string, size_t> by_name_;  // index in frames_
     TextureRef texture_;
 };
 

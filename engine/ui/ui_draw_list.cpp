@@ -106,6 +106,7 @@ void UiPainter::radial(const Rect& rect, Vec4 uv, float amount, bool counter_clo
     // Sample the sweep, always including the rectangle's corners so its edges stay straight
     std::vector<float> angles;
     int steps = std::max(4, static_cast<int>(std::ceil(amount * 48)));
+    angles.reserve(static_cast<size_t>(steps) + 5);
     for (int i = 0; i <= steps; ++i) angles.push_back(sweep * static_cast<float>(i) / static_cast<float>(steps));
     float corner = std::atan2(half.x, half.y);
     for (float a : {corner, pi - corner, pi + corner, 2 * pi - corner}) {
@@ -118,9 +119,12 @@ void UiPainter::radial(const Rect& rect, Vec4 uv, float amount, bool counter_clo
                            std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f);
         return c + d * t;
     };
+    Vec2 centre_uv = uv_at(c, rect, uv);
+    Vec2 from = edge(angles.front());
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
-        std::array<Vec2, 3> p = {c, edge(angles[i]), edge(angles[i + 1])};
-        triangle(p, {uv_at(p[0], rect, uv), uv_at(p[1], rect, uv), uv_at(p[2], rect, uv)}, colour, texture);
+        Vec2 to = edge(angles[i + 1]);
+        triangle({c, from, to}, {centre_uv, uv_at(from, rect, uv), uv_at(to, rect, uv)}, colour, texture);
+        from = to;
     }
 }
 

@@ -38,17 +38,23 @@ void collect(SceneObject& object, const LayoutFrame& frame, Canvas& canvas, bool
     Rect rect = frame.screen_rect();
     if (!rect.empty()) {
         std::optional<int> order;
+        bool others = false;  // behaviours that are not graphics (which may draw themselves)
         for (const auto& c : object.components()) {
             auto* g = dynamic_cast<UiGraphic*>(c.get());
-            if (!g || !g->is_active_and_enabled()) continue;
+            if (!g) {
+                others |= c->is_behaviour();
+                continue;
+            }
+            if (!g->is_active_and_enabled()) continue;
             out.push_back({g, nullptr, &object, &canvas, rect, g->sorting_order});
             if (!order) order = g->sorting_order;
         }
         for (const auto& c : object.components()) {
-            if (!sources || !c->is_behaviour()) continue;
-            auto* s = dynamic_cast<const UiDrawSource*>(c.get());
+            if (!sources || !others) break;
+            if (!c->is_behaviour()) continue;
             const auto* b = static_cast<const Behaviour*>(c.get());
-            if (s && b->started() && b->is_active_and_enabled()) {
+            if (!b->started() || !b->is_active_and_enabled()) continue;
+            if (auto* s = dynamic_cast<const UiDrawSource*>(c.get())) {
                 out.push_back({nullptr, s, &object, &canvas, rect, order.value_or(0)});
             }
         }
