@@ -414,8 +414,8 @@ void Animation::resolve_tracks() {
     for (const auto& t : c.tracks) {
         Transform* target = t.path.empty() ? &transform() : transform().find(t.path);
         if (!target) {
-            log::debug("animation", "object '" + object().path() + "': Animation clip '" + c.name + "': no child '" + t.path +
-                       "' for a track");
+            log::debug("animation", "object '" + object().path() + "': Animation clip '" + c.name + "': no child '" +
+                                        t.path + "' for a track");
         }
         track_targets_.emplace_back(target);
     }
@@ -662,8 +662,8 @@ AnimatorParameter* Animator::find_typed(const std::string& name, AnimatorParamTy
         return nullptr;
     }
     if (p->type != type) {
-        log::warning("animation", "object '" + object().path() + "': Animator." + op + ": parameter '" + name + "' is a " +
-                     param_type_name(p->type) + ", not a " + param_type_name(type));
+        log::warning("animation", "object '" + object().path() + "': Animator." + op + ": parameter '" + name +
+                                      "' is a " + param_type_name(p->type) + ", not a " + param_type_name(type));
         return nullptr;
     }
     // The list belongs to this animator; the const search serves both readers and writers

@@ -178,8 +178,8 @@ void PathMover::arrive(int index) {
             }
         }
         if (!target->active_in_hierarchy()) {
-            log::debug("path", "object '" + object().path() + "': PathMover waypoint " + std::to_string(index) + " call '" +
-                       c.method + "': target '" + target->path() + "' is inactive");
+            log::debug("path", "object '" + object().path() + "': PathMover waypoint " + std::to_string(index) +
+                                   " call '" + c.method + "': target '" + target->path() + "' is inactive");
             continue;
         }
         send_message(*target, c.method, c.arg);
