@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/all_types.h"
 #include "app/game_start.h"
 #include "app/headless.h"
 #include "engine/log/log.h"
-#include "engine/runtime/all_types.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/options.h"
 #include "engine/runtime/script.h"

@@ -89,6 +89,7 @@ private:
 };
 
 // The physics world that colliders and bodies join when they are enabled
+// With none installed: a warning once and an idle one (engine/log/service.h)
 PhysicsWorld& physics();
 void set_physics(PhysicsWorld* world);
 

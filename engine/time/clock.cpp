@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "engine/log/service.h"
 
 namespace th {
 namespace {
-Clock g_default_clock;
-Clock* g_clock = &g_default_clock;
+ServiceSlot<Clock> g_clock("clock", "no clock installed; using an idle one that stays at 0 s");
 }  // namespace
 
-Clock& clock() { return *g_clock; }
-void set_clock(Clock* c) { g_clock = c ? c : &g_default_clock; }
+Clock& clock() { return g_clock.get(); }
+void set_clock(Clock* c) { g_clock.install(c); }
 
 void Clock::begin_frame(float real_dt) {
     if (!std::isfinite(real_dt) || real_dt < 0) real_dt = 0;
@@ -25,7 +25,7 @@ void Clock::begin_frame(float real_dt) {
 
 void Clock::set_time_scale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {
-        log::warning("time scale must be a finite number >= 0; keeping " + std::to_string(time_scale_));
+        log::warning("clock", "time scale must be a finite number >= 0; keeping " + std::to_string(time_scale_));
         return;
     }
     time_scale_ = scale;
@@ -33,7 +33,7 @@ void Clock::set_time_scale(float scale) {
 
 void Clock::set_fixed_delta_time(float step) {
     if (!std::isfinite(step) || step <= 0) {
-        log::warning("physics step must be > 0; keeping " + std::to_string(fixed_delta_time_));
+        log::warning("clock", "physics step must be > 0; keeping " + std::to_string(fixed_delta_time_));
         return;
     }
     fixed_delta_time_ = step;

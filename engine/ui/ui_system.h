@@ -110,7 +110,8 @@ private:
     Ref<InputField> focused_;
 };
 
-// The UI system of the running engine (a default one until the engine sets its own)
+// The UI system of the running engine
+// With none installed: a warning once and an idle one (engine/log/service.h)
 UiSystem& ui();
 void set_ui(UiSystem* system);
 
