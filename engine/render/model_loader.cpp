@@ -329,17 +329,17 @@ std::shared_ptr<const MeshData> load_model(const std::string& name) {
     std::string why;
     std::shared_ptr<MeshData> mesh;
     if (!resources::read_file(file, bytes)) {
-        why = "render: no model '" + name + "' (" + resources::path(file) + " not found)";
+        why = "no model '" + name + "' (" + resources::path(file) + " not found)";
     } else {
         mesh = parse_model(bytes, resources::path(file), why);
-        if (!mesh) why = "render: model '" + name + "': " + why;
+        if (!mesh) why = "model '" + name + "': " + why;
     }
     if (!mesh) {
         // Another content folder falls back on the installed model of that name
         std::string unused;
         if (resources::read_installed_file(file, bytes)) mesh = parse_model(bytes, file, unused);
         if (mesh) why += "; using the installed " + file;
-        log::error(why);
+        log::error("render", why);
     }
     if (mesh) mesh->name = name;
     // Failures are remembered too, so a bad model is reported once

@@ -48,20 +48,20 @@ void load_materials(Store& s) {
     s.materials_loaded = true;
     std::string text;
     if (!read_file(kMaterials, text)) {
-        log::debug(std::string("render: no ") + kMaterials + " in '" + s.content_dir + "'; no shared materials");
+        log::debug("render", std::string("no ") + kMaterials + " in '" + s.content_dir + "'; no shared materials");
         return;
     }
     const std::string file = path(kMaterials);
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object()) {
-        log::error("render: " + file + ": expected an object with a 'materials' object; no shared materials");
+        log::error("render", file + ": expected an object with a 'materials' object; no shared materials");
         return;
     }
     for (auto it = doc["materials"].begin(); it != doc["materials"].end(); ++it) {
         std::string why;
         MaterialRef m = Material::from_json(it.value(), why);
         if (!m) {
-            log::error("render: " + file + ": material '" + it.key() + "': " + why);
+            log::error("render", file + ": material '" + it.key() + "': " + why);
             continue;
         }
         m->name = it.key();
@@ -126,7 +126,7 @@ TextureRef load_texture(const std::string& name) {
     std::string bytes;
     if (!read_file(file, bytes)) {
         s.missing_textures[name] = true;
-        log::debug("render: no texture '" + name + "' (" + file + ")");
+        log::debug("render", "no texture '" + name + "' (" + file + ")");
         return nullptr;
     }
     auto t = std::make_shared<Texture>();
@@ -134,7 +134,7 @@ TextureRef load_texture(const std::string& name) {
     std::string why;
     if (!decode_image(bytes, t->width, t->height, t->pixels, why)) {
         s.missing_textures[name] = true;
-        log::error("render: " + path(file) + ": cannot decode texture: " + why);
+        log::error("render", path(file) + ": cannot decode texture: " + why);
         return nullptr;
     }
     s.textures[name] = t;

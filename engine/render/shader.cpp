@@ -46,13 +46,13 @@ bool read_manifest(const std::string& text, const std::string& file) {
             continue;
         }
         if (!v.is_object() || !v.contains("file") || !v["file"].is_string()) {
-            log::error("render: " + file + ": shader '" + it.key() + "': expected a file name or {\"file\": ...}");
+            log::error("render", file + ": shader '" + it.key() + "': expected a file name or {\"file\": ...}");
             continue;
         }
         std::vector<std::string> defines;
         if (v.contains("defines")) {
             if (!v["defines"].is_array()) {
-                log::error("render: " + file + ": shader '" + it.key() + "': 'defines' must be a list of names");
+                log::error("render", file + ": shader '" + it.key() + "': 'defines' must be a list of names");
             } else {
                 for (const auto& d : v["defines"]) {
                     if (d.is_string()) defines.push_back(d.get<std::string>());
@@ -70,19 +70,19 @@ void load_manifest() {
     std::string text;
     std::string problem;
     if (!resources::read_file(kManifest, text)) {
-        problem = "render: cannot read " + file;
+        problem = "cannot read " + file;
     } else if (!read_manifest(text, file)) {
-        problem = "render: " + file + ": expected an object with a 'shaders' object";
+        problem = file + ": expected an object with a 'shaders' object";
     } else {
         return;
     }
     // Another content folder falls back on the installed list
     if (resources::read_installed_file(kManifest, text) &&
         read_manifest(text, resources::installed_content_dir() + "/" + kManifest)) {
-        log::error(problem + "; using the installed " + kManifest);
+        log::error("render", problem + "; using the installed " + kManifest);
         return;
     }
-    log::error(problem + "; no shaders are available");
+    log::error("render", problem + "; no shaders are available");
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ void UiDrawListBuilder::build(const World& world, const UiSystem& system, const 
                 uv = Vec4(img->texture_offset, img->texture_offset + Vec2(1, 1));
             } else {
                 if (!name.empty() && reported_.insert(name).second) {
-                    log::debug("ui: object '" + o.path() + "': no sprite '" + name + "'; drawn as a plain colour");
+                    log::debug("ui", "object '" + o.path() + "': no sprite '" + name + "'; drawn as a plain colour");
                 }
                 texture = UiTexture{};
             }

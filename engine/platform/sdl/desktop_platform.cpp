@@ -107,7 +107,7 @@ bool DesktopPlatform::open(const WindowOptions& options, std::string& error) {
     device_.window = window_;
     device_.has_context = true;
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
-        log::debug(std::string("platform: vsync not available: ") + SDL_GetError());
+        log::debug("platform", std::string("vsync not available: ") + SDL_GetError());
     }
     renderer_ = std::make_unique<GlesRenderer>();
     std::string why;

@@ -70,9 +70,9 @@ bool GlesRenderer::init(std::string& error) {
         auto p = std::make_unique<gl::Program>();
         std::string msg;
         if (!resources::read_file(file, source)) {
-            msg = "render: shader '" + s->name() + "': cannot read " + resources::path(file);
+            msg = "shader '" + s->name() + "': cannot read " + resources::path(file);
         } else if (std::string why; !p->build(resources::path(file), source, s->defines(), why)) {
-            msg = "render: shader '" + s->name() + "' does not compile: " + why;
+            msg = "shader '" + s->name() + "' does not compile: " + why;
             while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
         }
         if (!msg.empty()) {
@@ -81,8 +81,8 @@ bool GlesRenderer::init(std::string& error) {
             bool fallback = resources::read_installed_file(file, source) &&
                             p->build(resources::installed_content_dir() + "/" + file, source, s->defines(), unused);
             if (fallback) msg += "; using the installed " + file;
-            log::error(msg);
-            shader_errors_.push_back(msg);
+            log::error("render", msg);
+            shader_errors_.push_back(log::tagged("render", msg));
             if (!fallback) {
                 Shader::set_available(s->name(), false);
                 by_key[key] = nullptr;
@@ -112,7 +112,7 @@ bool GlesRenderer::init(std::string& error) {
 #else
     std::string font = resources::path("fonts/DejaVuSans.ttf");
 #endif
-    if (!text_.init(font, font_error)) log::warning("render: no UI font (" + font_error + "); text is not drawn");
+    if (!text_.init(font, font_error)) log::warning("render", "no UI font (" + font_error + "); text is not drawn");
     ui_.init();
     glGenVertexArrays(1, &particle_vao_);
     glGenBuffers(1, &particle_vbo_);
@@ -161,7 +161,7 @@ void GlesRenderer::render(World& world) {
     if (!ready_) return;
     stats_ = Stats{};
     if (!direct_ && !frame_.ensure(frame_w_, frame_h_, true)) {
-        log::error("render: cannot make a " + std::to_string(frame_w_) + "x" + std::to_string(frame_h_) + " frame image");
+        log::error("render", "cannot make a " + std::to_string(frame_w_) + "x" + std::to_string(frame_h_) + " frame image");
         return;
     }
     const gl::RenderTarget& frame = frame_target();
