@@ -1,5 +1,6 @@
 // Drawing speed of the GLES3 renderer at 1280x720: a busy harbour view (about 250 props, the sea, the sky,
-// smoke, the HUD and the minimap) and the cold start from opening the window to the first drawn frame.
+// smoke, the HUD and the minimap), the HUD alone (on the GPU, and its draw list without one), and the cold start
+// from opening the window to the first drawn frame.
 // Run under Mesa's software renderer as CI does:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/render/bench_engine_render
 #include <chrono>
@@ -20,7 +21,14 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_types.h"
+#include "engine/render/ui_frame.h"
 #include "engine/time/clock.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_types.h"
 
 namespace th {
@@ -103,6 +111,93 @@ void BM_BusyHarbourFrame(benchmark::State& state) {
     set_clock(nullptr);
 }
 BENCHMARK(BM_BusyHarbourFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The HUD fixture (with its minimap) and a dense panel of 160 more widgets: nine-sliced buttons with labels,
+// radial and horizontal fills, clipped sprites; the overlay camera draws them alone
+void build_hud(World& world) {
+    load_scene_file(world, std::string(TIDEHAUL_SOURCE_DIR) + "/tests/render/fixtures/hud_scene.json", TIDEHAUL_CONTENT_DIR);
+    world.find("Main Camera")->set_active(false);
+    SceneObject* canvas = world.find("UI");
+    for (int i = 0; i < 40; ++i) {
+        Vec2 at(60.0f + static_cast<float>(i % 10) * 116.0f, 160.0f + static_cast<float>(i / 10) * 110.0f);
+        auto place = [&](const std::string& name, Vec2 offset, Vec2 size) {
+            SceneObject* o = world.create_object(name + std::to_string(i));
+            o->transform().set_parent(&canvas->transform(), false);
+            o->add_component<UiRect>()->set_fixed(Vec2(0), size, at + offset);
+            return o;
+        };
+        SceneObject* button = place("Button", Vec2(0), Vec2(100, 44));
+        button->add_component<Image>()->sprite = "rounded";
+        button->add_component<Button>();
+        SceneObject* label = place("Label", Vec2(0), Vec2(100, 44));
+        auto* text = label->add_component<Text>();
+        text->text = "Item " + std::to_string(i);
+        text->font_size = 18;
+        text->alignment = TextAlignment::MiddleCenter;
+        auto* ring = place("Ring", Vec2(-20, 50), Vec2(40, 40))->add_component<Image>();
+        ring->sprite = "circle";
+        ring->fill_method = FillMethod::Radial;
+        ring->set_fill_amount(static_cast<float>(i % 8) / 8.0f + 0.06f);
+        auto* bar = place("Bar", Vec2(30, 50), Vec2(60, 12))->add_component<Image>();
+        bar->sprite = "bar";
+        bar->fill_method = FillMethod::Horizontal;
+        bar->set_fill_amount(static_cast<float>(i % 5) / 5.0f + 0.1f);
+        auto* clipped = place("Clip", Vec2(30, 70), Vec2(60, 12))->add_component<ClippedSprite>();
+        clipped->sprite_id = 10;
+        clipped->set_clip_rect(Vec4(0, 0, static_cast<float>(i % 4) / 4.0f + 0.2f, 1));
+    }
+}
+
+// The UI pass alone, on the GPU
+void BM_HudFrame(benchmark::State& state) {
+    log::set_stderr_enabled(false);
+    register_types();
+    DesktopPlatform platform;
+    if (!open(platform, state)) return;
+    World world;
+    set_current_world(&world);
+    Clock clock;
+    set_clock(&clock);
+    build_hud(world);
+    auto step = [&] {
+        clock.begin_frame(1.0f / 60.0f);
+        world.run_starts();
+        world.run_updates();
+        world.run_late_updates();
+        world.end_frame(clock.time());
+        platform.render(world);
+        platform.present();
+        platform.renderer().finish();
+    };
+    for (int i = 0; i < 5; ++i) step();
+    for (auto _ : state) step();
+    const auto& s = platform.renderer().stats();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["ui_triangles"] = s.ui_triangles;
+    set_current_world(nullptr);
+    set_clock(nullptr);
+}
+BENCHMARK(BM_HudFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The UI pass's own work without a GPU: the same HUD's draw list, built from the widgets
+void BM_HudDrawList(benchmark::State& state) {
+    log::set_stderr_enabled(false);
+    register_types();
+    World world;
+    set_current_world(&world);
+    Clock clock;
+    set_clock(&clock);
+    build_hud(world);
+    clock.begin_frame(1.0f / 60.0f);
+    world.run_starts();
+    UiFrame frame;
+    size_t primitives = 0;
+    for (auto _ : state) primitives = frame.build(world).primitives.size();
+    state.counters["primitives"] = static_cast<double>(primitives);
+    set_current_world(nullptr);
+    set_clock(nullptr);
+}
+BENCHMARK(BM_HudDrawList)->Unit(benchmark::kMicrosecond);
 
 // Window, GL context, shaders, font, scene load and the first finished frame
 void BM_ColdStartToFirstFrame(benchmark::State& state) {

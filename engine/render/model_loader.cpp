@@ -326,18 +326,22 @@ std::shared_ptr<const MeshData> load_model(const std::string& name) {
     if (auto it = c.find(name); it != c.end()) return it->second;
     std::string file = model_file(name);
     std::string bytes;
+    std::string why;
     std::shared_ptr<MeshData> mesh;
     if (!resources::read_file(file, bytes)) {
-        log::error("render: no model '" + name + "' (" + file + " not found)");
+        why = "no model '" + name + "' (" + resources::path(file) + " not found)";
     } else {
-        std::string why;
-        mesh = parse_model(bytes, file, why);
-        if (!mesh) {
-            log::error(why);
-        } else {
-            mesh->name = name;
-        }
+        mesh = parse_model(bytes, resources::path(file), why);
+        if (!mesh) why = "model '" + name + "': " + why;
     }
+    if (!mesh) {
+        // Another content folder falls back on the installed model of that name
+        std::string unused;
+        if (resources::read_installed_file(file, bytes)) mesh = parse_model(bytes, file, unused);
+        if (mesh) why += "; using the installed " + file;
+        log::error("render", why);
+    }
+    if (mesh) mesh->name = name;
     // Failures are remembered too, so a bad model is reported once
     c[name] = mesh;
     return mesh;

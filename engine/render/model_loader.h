@@ -9,8 +9,8 @@
 
 namespace th {
 
-// "vessel", "vessel.gltf" or "models/vessel.glb"; shared per name; null (with an error naming the file) when
-// the file is missing or bad
+// "vessel", "vessel.gltf" or "models/vessel.glb"; shared per name. A missing or bad file is an error naming
+// it; the installed model of that name stands in when the content folder is another one, else null.
 std::shared_ptr<const MeshData> load_model(const std::string& name);
 // Parses glTF text or GLB bytes; `label` names the source in `why`
 std::shared_ptr<MeshData> parse_model(const std::string& bytes, const std::string& label, std::string& why);

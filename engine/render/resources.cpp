@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/render/generated_textures.h"
 #include "engine/render/image_io.h"
+#include "engine/render/model_loader.h"
 #include "engine/render/sprite_atlas.h"
 
 #ifndef TIDEHAUL_CONTENT_DIR
@@ -47,19 +48,20 @@ void load_materials(Store& s) {
     s.materials_loaded = true;
     std::string text;
     if (!read_file(kMaterials, text)) {
-        log::debug(std::string("render: no ") + kMaterials + " in '" + s.content_dir + "'; no shared materials");
+        log::debug("render", std::string("no ") + kMaterials + " in '" + s.content_dir + "'; no shared materials");
         return;
     }
+    const std::string file = path(kMaterials);
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object()) {
-        log::error(std::string(kMaterials) + ": expected an object with a 'materials' object");
+        log::error("render", file + ": expected an object with a 'materials' object; no shared materials");
         return;
     }
     for (auto it = doc["materials"].begin(); it != doc["materials"].end(); ++it) {
         std::string why;
         MaterialRef m = Material::from_json(it.value(), why);
         if (!m) {
-            log::error(std::string(kMaterials) + ": material '" + it.key() + "': " + why);
+            log::error("render", file + ": material '" + it.key() + "': " + why);
             continue;
         }
         m->name = it.key();
@@ -97,6 +99,16 @@ std::string path(const std::string& relative) {
 
 bool read_file(const std::string& relative, std::string& out) { return read_text_file(path(relative), out); }
 
+const std::string& installed_content_dir() {
+    static const std::string dir = TIDEHAUL_CONTENT_DIR;
+    return dir;
+}
+
+bool read_installed_file(const std::string& relative, std::string& out) {
+    if (store().content_dir == installed_content_dir()) return false;
+    return read_text_file(installed_content_dir() + "/" + relative, out);
+}
+
 TextureRef load_texture(const std::string& name) {
     Store& s = store();
     add_builtins(s);
@@ -114,7 +126,7 @@ TextureRef load_texture(const std::string& name) {
     std::string bytes;
     if (!read_file(file, bytes)) {
         s.missing_textures[name] = true;
-        log::debug("render: no texture '" + name + "' (" + file + ")");
+        log::debug("render", "no texture '" + name + "' (" + file + ")");
         return nullptr;
     }
     auto t = std::make_shared<Texture>();
@@ -122,7 +134,7 @@ TextureRef load_texture(const std::string& name) {
     std::string why;
     if (!decode_image(bytes, t->width, t->height, t->pixels, why)) {
         s.missing_textures[name] = true;
-        log::error(file + ": cannot decode texture: " + why);
+        log::error("render", path(file) + ": cannot decode texture: " + why);
         return nullptr;
     }
     s.textures[name] = t;
@@ -165,6 +177,7 @@ void clear() {
     s.materials.clear();
     s.materials_loaded = false;
     Shader::reset();
+    clear_models();
 }
 
 }  // namespace th::resources

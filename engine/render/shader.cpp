@@ -35,17 +35,10 @@ ShaderTable& loaded_table() {
     return t;
 }
 
-void load_manifest() {
-    std::string text;
-    if (!resources::read_file(kManifest, text)) {
-        log::warning(std::string("render: cannot read ") + kManifest + "; no shaders are available");
-        return;
-    }
+// Declares the shaders of a manifest; false when the text is not one
+bool read_manifest(const std::string& text, const std::string& file) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("shaders") || !doc["shaders"].is_object()) {
-        log::error(std::string(kManifest) + ": expected an object with a 'shaders' object");
-        return;
-    }
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("shaders") || !doc["shaders"].is_object()) return false;
     for (auto it = doc["shaders"].begin(); it != doc["shaders"].end(); ++it) {
         const auto& v = it.value();
         if (v.is_string()) {
@@ -53,13 +46,13 @@ void load_manifest() {
             continue;
         }
         if (!v.is_object() || !v.contains("file") || !v["file"].is_string()) {
-            log::error(std::string(kManifest) + ": shader '" + it.key() + "': expected a file name or {\"file\": ...}");
+            log::error("render", file + ": shader '" + it.key() + "': expected a file name or {\"file\": ...}");
             continue;
         }
         std::vector<std::string> defines;
         if (v.contains("defines")) {
             if (!v["defines"].is_array()) {
-                log::error(std::string(kManifest) + ": shader '" + it.key() + "': 'defines' must be a list of names");
+                log::error("render", file + ": shader '" + it.key() + "': 'defines' must be a list of names");
             } else {
                 for (const auto& d : v["defines"]) {
                     if (d.is_string()) defines.push_back(d.get<std::string>());
@@ -69,6 +62,27 @@ void load_manifest() {
         bool transparent = v.value("transparent", false);
         Shader::declare(it.key(), v["file"].get<std::string>(), std::move(defines), transparent);
     }
+    return true;
+}
+
+void load_manifest() {
+    const std::string file = resources::path(kManifest);
+    std::string text;
+    std::string problem;
+    if (!resources::read_file(kManifest, text)) {
+        problem = "cannot read " + file;
+    } else if (!read_manifest(text, file)) {
+        problem = file + ": expected an object with a 'shaders' object";
+    } else {
+        return;
+    }
+    // Another content folder falls back on the installed list
+    if (resources::read_installed_file(kManifest, text) &&
+        read_manifest(text, resources::installed_content_dir() + "/" + kManifest)) {
+        log::error("render", problem + "; using the installed " + kManifest);
+        return;
+    }
+    log::error("render", problem + "; no shaders are available");
 }
 
 }  // namespace

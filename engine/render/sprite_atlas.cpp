@@ -356,6 +356,7 @@ SpriteAtlas::SpriteAtlas() {
                     (static_cast<float>(x0 + kCell) - 0.5f) * inv, (static_cast<float>(y0 + kCell) - 0.5f) * inv);
         f.size = Vec2(kCell, kCell);
         f.border = list[i].border;
+        by_name_.emplace(f.name, frames_.size());
         frames_.push_back(f);
     }
 }
@@ -371,10 +372,8 @@ const SpriteFrame* SpriteAtlas::find(const std::string& name_or_id) const {
         name_or_id.size() < 6) {
         return by_id(std::atoi(name_or_id.c_str()));
     }
-    for (const auto& f : frames_) {
-        if (f.name == name_or_id) return &f;
-    }
-    return nullptr;
+    auto it = by_name_.find(name_or_id);
+    return it == by_name_.end() ? nullptr : &frames_[it->second];
 }
 
 const SpriteFrame* SpriteAtlas::by_id(int id) const {

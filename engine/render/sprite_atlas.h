@@ -2,23 +2,16 @@
 // The UI sprite atlas, drawn in code: rounded rectangles, circles, pressable button faces, slider parts, arrows
 // and icons. Sprites are white (or grey shading) on transparent, so a widget's colour tints them. A sprite is
 // named ("rounded", "arrow_left") and numbered (its fixed id); sprites with a border are drawn nine-sliced so
-// their corners stay round at any size.
+// their corners stay round at any size. Frames are the UI's SpriteFrame (engine/ui/ui_draw_list.h).
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace th {
-
-struct SpriteFrame {
-    std::string name;
-    int id = 0;
-    Vec4 uv{0, 0, 1, 1};      // u0, v0, u1, v1 in the atlas (v0 at the bottom)
-    Vec2 size{64, 64};        // pixels in the atlas
-    Vec4 border{0, 0, 0, 0};  // nine-slice insets in atlas pixels: left, bottom, right, top
-    bool sliced() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
-};
 
 class SpriteAtlas {
 public:
@@ -38,6 +31,7 @@ public:
 private:
     SpriteAtlas();
     std::vector<SpriteFrame> frames_;
+    std::unordered_map<std::string, size_t> by_name_;  // index in frames_
     TextureRef texture_;
 };
 

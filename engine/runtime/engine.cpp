@@ -8,6 +8,7 @@
 #include "engine/core/scene_file.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/resources.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_system.h"
 
@@ -20,6 +21,8 @@ Engine* Engine::current() { return g_engine; }
 
 Engine::Engine(EngineConfig config)
     : content_dir_(std::move(config.content_dir)), data_dir_(std::move(config.data_dir)) {
+    // Models, shaders, materials and textures come from the same folder as the scenes
+    if (!content_dir_.empty()) resources::set_content_dir(content_dir_);
     device_ = config.device ? std::move(config.device) : std::make_unique<Device>();
     load_settings();
     if (config.offline) device_->set_reachability(Reachability::NotReachable);

@@ -40,14 +40,14 @@ bool as_number(const MethodArg& a, double& out) {
 bool fire_binding(const Binding& b, SceneObject& owner, const MethodArg& value) {
     SceneObject* target = b.has_target() ? b.target.get() : &owner;
     if (!target) {
-        log::debug("ui: " + owner_label(owner) + ": target '" + b.target_path + "' is gone; method '" + b.method +
+        log::debug("ui", owner_label(owner) + ": target '" + b.target_path + "' is gone; method '" + b.method +
                    "' not called");
         return false;
     }
     const MethodArg& arg = std::holds_alternative<std::monostate>(b.arg) ? value : b.arg;
     if (b.component.empty()) {
         if (!target->active_in_hierarchy()) {
-            log::debug("ui: " + owner_label(owner) + ": object '" + target->path() + "' is inactive; method '" +
+            log::debug("ui", owner_label(owner) + ": object '" + target->path() + "' is inactive; method '" +
                        b.method + "' not sent");
             return false;
         }
@@ -56,12 +56,12 @@ bool fire_binding(const Binding& b, SceneObject& owner, const MethodArg& value) 
     }
     Component* c = find_component_of_type(*target, b.component);
     if (!c) {
-        log::debug("ui: " + owner_label(owner) + ": object '" + target->path() + "' has no " + b.component +
+        log::debug("ui", owner_label(owner) + ": object '" + target->path() + "' has no " + b.component +
                    " for method '" + b.method + "'");
         return false;
     }
     if (!call_method(*c, b.method, arg)) {
-        log::debug("ui: " + owner_label(owner) + ": object '" + target->path() + "': no method '" + b.method +
+        log::debug("ui", owner_label(owner) + ": object '" + target->path() + "': no method '" + b.method +
                    "' on " + b.component);
         return false;
     }

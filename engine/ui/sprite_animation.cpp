@@ -57,7 +57,7 @@ void SpriteAnimation::show_frame() {
     if (frames.empty()) return;
     auto* sprite = object().get_component<BaseSprite>();
     if (!sprite) {
-        if (!reported_missing_) log::debug("ui: object '" + object().path() + "': sprite animation without a sprite");
+        if (!reported_missing_) log::debug("ui", "object '" + object().path() + "': sprite animation without a sprite");
         reported_missing_ = true;
         return;
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/widget.h"
 
@@ -32,19 +33,37 @@ bool canvas_drawn(const Canvas& canvas) {
     return true;
 }
 
-void collect(const SceneObject& object, const LayoutFrame& frame, Canvas& canvas, std::vector<UiDrawItem>& out) {
+void collect(SceneObject& object, const LayoutFrame& frame, Canvas& canvas, bool sources,
+             std::vector<UiDrawItem>& out) {
     Rect rect = frame.screen_rect();
     if (!rect.empty()) {
+        std::optional<int> order;
+        bool others = false;  // behaviours that are not graphics (which may draw themselves)
         for (const auto& c : object.components()) {
             auto* g = dynamic_cast<UiGraphic*>(c.get());
-            if (g && g->is_active_and_enabled()) out.push_back({g, &canvas, rect});
+            if (!g) {
+                others |= c->is_behaviour();
+                continue;
+            }
+            if (!g->is_active_and_enabled()) continue;
+            out.push_back({g, nullptr, &object, &canvas, rect, g->sorting_order});
+            if (!order) order = g->sorting_order;
+        }
+        for (const auto& c : object.components()) {
+            if (!sources || !others) break;
+            if (!c->is_behaviour()) continue;
+            const auto* b = static_cast<const Behaviour*>(c.get());
+            if (!b->started() || !b->is_active_and_enabled()) continue;
+            if (auto* s = dynamic_cast<const UiDrawSource*>(c.get())) {
+                out.push_back({nullptr, s, &object, &canvas, rect, order.value_or(0)});
+            }
         }
     }
     for (Transform* child : object.transform().children()) {
         SceneObject& o = child->object();
         // Nested canvases draw as their own group
         if (!o.active_in_hierarchy() || o.get_component<Canvas>()) continue;
-        collect(o, frame.child(o), canvas, out);
+        collect(o, frame.child(o), canvas, sources, out);
     }
 }
 
@@ -169,7 +188,7 @@ SceneObject* UiSystem::pressed_object(int pointer_id) const {
 
 // -- Queries --------------------------------------------------------------------------------------------
 
-std::vector<UiDrawItem> UiSystem::draw_list(const World& world) const {
+std::vector<UiDrawItem> UiSystem::draw_list(const World& world, bool sources) const {
     std::vector<Canvas*> canvases;
     for (Canvas* c : Canvas::all()) {
         if (c->attached() && !c->destroyed() && &c->world() == &world && canvas_drawn(*c)) canvases.push_back(c);
@@ -181,11 +200,9 @@ std::vector<UiDrawItem> UiSystem::draw_list(const World& world) const {
     std::vector<UiDrawItem> out;
     for (Canvas* c : canvases) {
         size_t first = out.size();
-        collect(c->object(), layout_frame(c->object()), *c, out);
+        collect(c->object(), layout_frame(c->object()), *c, sources, out);
         std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                         [](const UiDrawItem& a, const UiDrawItem& b) {
-                             return a.graphic->sorting_order < b.graphic->sorting_order;
-                         });
+                         [](const UiDrawItem& a, const UiDrawItem& b) { return a.sorting_order < b.sorting_order; });
     }
     return out;
 }

@@ -28,11 +28,15 @@ class UiGraphic;
 class Slider;
 class InputField;
 class Canvas;
+class UiDrawSource;
 
 struct UiDrawItem {
-    UiGraphic* graphic = nullptr;
+    UiGraphic* graphic = nullptr;          // a graphic, or
+    const UiDrawSource* source = nullptr;  // a component that draws itself (draw lists with sources only)
+    SceneObject* object = nullptr;         // the one they are on
     Canvas* canvas = nullptr;
-    Rect rect;  // the graphic's object's rectangle on the logical screen
+    Rect rect;  // the object's rectangle on the logical screen
+    int sorting_order = 0;
 };
 
 class UiSystem {
@@ -56,8 +60,9 @@ public:
     void clear_presses();
 
     // -- Queries -----------------------------------------------------------------------------------
-    // Every drawn UI graphic in draw order (first is at the back)
-    std::vector<UiDrawItem> draw_list(const World& world) const;
+    // Every drawn UI graphic in draw order (first is at the back); with `sources`, also every started, active
+    // and enabled UiDrawSource on a drawn object, after the graphics of its object
+    std::vector<UiDrawItem> draw_list(const World& world, bool sources = false) const;
     // The object of the top-most raycast graphic under the point, or null
     SceneObject* hit_test(Vec2 position) const;
     SceneObject* hit_test(const World& world, Vec2 position) const;

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,51 @@ TEST_F(ScreenshotTest, LevelShowsTheWorldAndTheHud) {
     // The countdown sits top centre; the pause button top right
     EXPECT_GT(p.distinct(540, 10, 740, 80), 20u);
     EXPECT_GT(p.distinct(1160, 20, 1260, 100), 5u);
+}
+
+std::string read_all(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void replace_in(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = read_all(file);
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " has no '" << from << "'";
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+// --content: shaders and models come from the given folder; a broken one there is named, and the installed
+// one stands in so the level still plays
+TEST_F(ScreenshotTest, AContentFolderBringsItsOwnShadersAndModels) {
+    fs::path content = dir / "content";
+    fs::copy(TIDEHAUL_CONTENT_DIR, content, fs::copy_options::recursive);
+    replace_in(content / "shaders/sky.glsl", "frag_color = vec4(col, 1.0);", "frag_color = vec4(1.0, 0.0, 1.0, 1.0);");
+    std::ofstream(content / "shaders/water.glsl", std::ios::trunc) << "#ifdef VERTEX\nnot glsl\n#endif\n";
+    std::ofstream(content / "models/enemy_ship.gltf", std::ios::trunc) << "{ not json";
+
+    fs::path png = dir / "level.png";
+    ASSERT_EQ(shoot("--level 2 --frames 10 --content " + content.string(), png), 0) << read_all(dir / "out.txt");
+    std::string out = read_all(dir / "out.txt");
+    for (const std::string& said : std::vector<std::string>{
+             "shader 'Water' does not compile: " + (content / "shaders/water.glsl").string(),
+             "; using the installed shaders/water.glsl",
+             "model 'enemy_ship': " + (content / "models/enemy_ship.gltf").string(),
+             "; using the installed models/enemy_ship.gltf"}) {
+        EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;
+    }
+    // The folder's sky is magenta: above the horizon, between the timer and the buttons
+    Picture p;
+    ASSERT_TRUE(load(png, p));
+    int magenta = 0;
+    for (int y = 20; y < 80; ++y) {
+        for (int x = 780; x < 1060; ++x) {
+            const unsigned char* c = &p.rgb[static_cast<size_t>((y * p.w + x) * 3)];
+            magenta += c[0] > 200 && c[1] < 60 && c[2] > 200;
+        }
+    }
+    EXPECT_GT(magenta, 60 * 280 / 2);
 }
 
 }  // namespace

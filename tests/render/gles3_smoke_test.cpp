@@ -178,6 +178,25 @@ TEST_F(SmokeTest, SwitchingARendererOffHidesItsMesh) {
     EXPECT_LT(distance(frame().at(640, 360), Color{1, 0, 1, 1}), 0.02f);
 }
 
+TEST_F(SmokeTest, OfTwoFacesAtOneDepthTheLaterObjectShowsWhereverItsMaterialLives) {
+    auto* cam = fx.world.create_object("Main")->add_component<Camera>();
+    cam->clear_flags = Camera::SolidColor;
+    cam->transform().set_position({0, 0, -5});
+    auto red = std::make_shared<Material>("Unlit/Color");
+    red->color = Color{1, 0, 0, 1};
+    auto green = std::make_shared<Material>("Unlit/Color");
+    green->color = Color{0, 1, 0, 1};
+    // The first box gets the material at the higher address, so an order by address would put it on top
+    if (red.get() < green.get()) std::swap(red, green);
+    Color later_colour = green->color;
+    for (const auto& material : {red, green}) {
+        SceneObject* box = fx.world.create_object("Box");
+        box->add_component<MeshFilter>()->mesh = "box";
+        box->add_component<MeshRenderer>()->set_shared_material(material);
+    }
+    EXPECT_LT(distance(frame().at(640, 360), later_colour), 0.02f);
+}
+
 // Like the clay effect: the camera's picture is redrawn through "ClayShader/Clay" with its atlas
 class ClayLike : public Behaviour {
 public:
@@ -281,6 +300,27 @@ TEST_F(SmokeTest, AShaderThatDoesNotCompileIsReportedAndOthersStillDraw) {
     ASSERT_EQ(renderer.shader_errors().size(), 1u);
     EXPECT_NE(renderer.shader_errors()[0].find("shader 'Broken' does not compile"), std::string::npos);
     EXPECT_EQ(test::lines_with(capture, "shader 'Broken' does not compile"), 1);
+}
+
+TEST_F(SmokeTest, AnotherContentFolderNamesItsBrokenShadersAndTheInstalledOnesStandIn) {
+    test::ScratchContent content;
+    std::filesystem::copy(std::string(TIDEHAUL_CONTENT_DIR) + "/shaders", content.path("shaders"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    content.write("shaders/standard.glsl", "#ifdef VERTEX\nvoid main() { this is not glsl }\n#endif\n");
+    std::filesystem::remove(content.path("shaders/ui.glsl"));
+    resources::clear();
+    Gles3::platform->make_current();
+    GlesRenderer renderer;
+    std::string error;
+    log::Capture capture;
+    ASSERT_TRUE(renderer.init(error)) << "the basic shaders stand in: " << error;
+    for (const char* name : {"Standard", "Unlit/Color", "UI"}) EXPECT_NE(Shader::find(name), nullptr) << name;
+    // The file builds twice (with and without UNLIT): each build says so
+    EXPECT_EQ(test::lines_with(capture, "does not compile: " + content.path("shaders/standard.glsl")), 2);
+    EXPECT_EQ(test::lines_with(capture, "; using the installed shaders/standard.glsl"), 2);
+    EXPECT_EQ(test::lines_with(capture, "shader 'UI': cannot read " + content.path("shaders/ui.glsl")), 1);
+    EXPECT_EQ(test::lines_with(capture, "; using the installed shaders/ui.glsl"), 1);
+    EXPECT_EQ(renderer.shader_errors().size(), 3u);
 }
 
 }  // namespace

@@ -167,6 +167,18 @@ TEST(ShaderTest, FindAnswersOnlyAvailableShaders) {
     EXPECT_EQ(m.shader(), nullptr);
 }
 
+TEST(ShaderTest, AnotherContentFolderWithoutAUsableShaderListUsesTheInstalledOne) {
+    for (const char* list : {"", "{ \"shaders\": [] }"}) {
+        SCOPED_TRACE(list);
+        test::ScratchContent content;
+        if (*list) content.write("shaders/shaders.json", list);
+        log::Capture capture;
+        EXPECT_NE(Shader::find("Standard"), nullptr);
+        EXPECT_EQ(test::lines_with(capture, content.path("shaders/shaders.json")), 1);
+        EXPECT_EQ(test::lines_with(capture, "; using the installed shaders/shaders.json"), 1);
+    }
+}
+
 TEST(ShaderTest, TheGameShadersAreDeclared) {
     resources::set_content_dir(TIDEHAUL_CONTENT_DIR);
     resources::clear();

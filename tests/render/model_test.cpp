@@ -114,7 +114,49 @@ TEST(ModelLoaderTest, MeshFiltersLoadModelsByNameAndReportMissingOnesOnce) {
     log::Capture capture;
     EXPECT_EQ(load_model("missing"), nullptr);
     EXPECT_EQ(load_model("missing"), nullptr);
-    EXPECT_EQ(test::lines_with(capture, "no model 'missing' (models/missing.gltf not found)"), 1);
+    std::string said = "no model 'missing' (" + content.path("models/missing.gltf") + " not found)";
+    EXPECT_EQ(test::lines_with(capture, said), 1);
+    clear_models();
+}
+
+// Another content folder: its own models are used; a missing or broken one is named and the installed
+// model of that name stands in
+TEST(ModelLoaderTest, AnotherContentFolderFallsBackOnInstalledModelsItCannotUse) {
+    test::ScratchContent content;
+    content.write("models/vessel.gltf", tetrahedron());
+    content.write("models/truck.gltf", "{ not json");
+    content.write("models/raft.gltf", "{ not json");
+    log::Capture capture;
+    // Error lines holding every part
+    auto said = [&](std::initializer_list<std::string> parts) {
+        int n = 0;
+        for (const auto& line : capture.lines()) {
+            bool all = line.level == log::Level::Error;
+            for (const auto& part : parts) all = all && line.text.find(part) != std::string::npos;
+            n += all;
+        }
+        return n;
+    };
+    auto own = load_model("vessel");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->indices.size(), 12u) << "the folder's own vessel, not the installed one";
+
+    auto truck = load_model("truck");
+    ASSERT_TRUE(truck) << "the installed truck stands in";
+    EXPECT_GT(truck->indices.size(), 12u);
+    EXPECT_EQ(said({"model 'truck': " + content.path("models/truck.gltf") + ": not a glTF model",
+                    "; using the installed models/truck.gltf"}),
+              1);
+    EXPECT_TRUE(load_model("lifter_base")) << "missing from the folder: installed";
+    EXPECT_EQ(said({"no model 'lifter_base' (" + content.path("models/lifter_base.gltf") + " not found)",
+                    "; using the installed models/lifter_base.gltf"}),
+              1);
+
+    // Broken with nothing installed to stand in: nothing, said once
+    EXPECT_EQ(load_model("raft"), nullptr);
+    EXPECT_EQ(load_model("raft"), nullptr);
+    EXPECT_EQ(said({content.path("models/raft.gltf") + ": not a glTF model"}), 1);
+    EXPECT_EQ(said({"raft", "using the installed"}), 0);
     clear_models();
 }
 

@@ -103,6 +103,49 @@ std::vector<MinimapEntry> Minimap::entries(bool include_hidden) const {
     return out;
 }
 
+UiMapView Minimap::view() const {
+    UiMapView v;
+    v.centre = centre();
+    v.half_extent = std::max(world_size / std::max(zoom, 0.01f), 1.0f) * 0.5f;
+    v.heading = heading();
+    return v;
+}
+
+void Minimap::draw_ui(UiPainter& paint, const Rect& rect) const {
+    // The map's sprite sheet: icon sprite numbers name these atlas sprites
+    static const char* const kSheet[] = {"map_dot", "map_player", "ship", "truck", "flag", "star", "ring", "diamond",
+                                         "anchor", "crosshair", "coin", "heart"};
+    Rect panel{rect.min - Vec2(4), rect.max + Vec2(4)};
+    paint.sprite("rounded", panel, Color{0.05f, 0.08f, 0.12f, 0.85f});
+    paint.quad(rect, Vec4(0, 0, 1, 1), Color{1, 1, 1, 1}, paint.map_view(view()));
+    paint.sprite("rounded_outline", panel, Color{1, 1, 1, 0.9f});
+    Vec2 c = rect.center(), half = rect.size() * 0.5f;
+    float base = std::clamp(std::min(half.x, half.y) * 0.16f, 10.0f, 28.0f);
+    const Transform* followed = get_target();
+    float map_heading = heading();
+    // Icons beyond the map edge sit just inside it
+    paint.set_clip(rect);
+    for (const MinimapEntry& e : entries()) {
+        if (!e.visible || !e.icon) continue;
+        int index = std::clamp(e.icon->sprite, 0, static_cast<int>(std::size(kSheet)) - 1);
+        const SpriteFrame* f = paint.sprites().find(kSheet[index]);
+        Vec4 uv = f ? f->uv : Vec4(0, 0, 1, 1);
+        UiTexture texture{f ? UiTextureKind::Atlas : UiTextureKind::White};
+        float s = base * e.icon->size * 0.5f;
+        Vec2 p = c + glm::clamp(e.map_position, Vec2(-1), Vec2(1)) * (half - Vec2(s));
+        // The followed object's icon turns with its heading
+        float turn = 0.0f;
+        if (followed && &e.icon->object() == &followed->object()) {
+            turn = glm::radians(followed->euler_angles().y - map_heading);
+        }
+        float cs = std::cos(-turn), sn = std::sin(-turn);
+        auto corner = [&](float x, float y) { return p + Vec2(x * cs - y * sn, x * sn + y * cs) * s; };
+        paint.quad({corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)},
+                   {Vec2(uv.x, uv.y), Vec2(uv.z, uv.y), Vec2(uv.z, uv.w), Vec2(uv.x, uv.w)}, e.icon->color, texture);
+    }
+    paint.set_clip(std::nullopt);
+}
+
 void Minimap::late_update() {
     centre();
     heading();

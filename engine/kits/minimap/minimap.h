@@ -1,12 +1,17 @@
 #pragma once
 // A minimap centred on a followed transform, and icons on objects that the map shows.
 //
+// On an object under a canvas, the map draws itself into the UI over its object's rectangle: a dark
+// rounded panel, the top-down view of the world, a light outline, and the icons (sprites of the map's
+// sprite sheet, the followed object's turned with its heading) kept inside the rectangle.
+//
 // An icon shows while it is visible, enabled and its object is active in hierarchy; removing the
 // component takes it off the map. The map follows its target's transform even while the target's
 // object is inactive, and keeps its last centre when the target is destroyed.
 #include <vector>
 
 #include "engine/core/registry.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace th {
 
@@ -53,7 +58,7 @@ struct MinimapEntry {
     bool visible = false;
 };
 
-class Minimap : public Behaviour {
+class Minimap : public Behaviour, public UiDrawSource {
 public:
     // The transform the map is centred on (the player's vehicle)
     Ref<Transform> target;
@@ -75,6 +80,10 @@ public:
 
     // Icons for the renderer; hidden ones (not shown, or out of range and not clamped) only when asked
     std::vector<MinimapEntry> entries(bool include_hidden = false) const;
+
+    // The top-down view the map shows
+    UiMapView view() const;
+    void draw_ui(UiPainter& painter, const Rect& rect) const override;
 
     void late_update() override;
 

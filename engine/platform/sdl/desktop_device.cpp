@@ -55,10 +55,10 @@ void DesktopDevice::open_url(const std::string& url) {
     Device::open_url(url);
     // An address starting with '-' would read as an option to the opener
     if (url.empty() || url[0] == '-') {
-        log::warning("device: not opening '" + url + "'");
+        log::warning("device", "not opening '" + url + "'");
         return;
     }
-    if (!spawn_opener(opener, url)) log::warning("device: cannot start '" + opener + "' for " + url);
+    if (!spawn_opener(opener, url)) log::warning("device", "cannot start '" + opener + "' for " + url);
 }
 
 void DesktopDevice::set_keep_awake(bool on) {
@@ -86,7 +86,7 @@ void DesktopDevice::set_vsync_count(int n) {
     Device::set_vsync_count(n);
     if (!has_context) return;
     if (SDL_GL_SetSwapInterval(n > 0 ? 1 : 0) != 0 && n > 0) {
-        log::debug(std::string("device: vsync not available: ") + SDL_GetError());
+        log::debug("device", std::string("vsync not available: ") + SDL_GetError());
     }
 }
 

@@ -10,11 +10,8 @@
 #include "engine/log/log.h"
 #include "engine/render/frame_scene.h"
 #include "engine/render/image_io.h"
-
-#ifdef TIDEHAUL_HAS_UI
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#endif
 
 namespace th {
 namespace {
@@ -48,7 +45,6 @@ bool FpsMeter::tick(float seconds, float& fps) {
 }
 
 DesktopPlatform::DesktopPlatform() : shortcuts_(default_shortcuts()) {
-#ifdef TIDEHAUL_HAS_UI
     // Widgets are found by object name in the running world, where the UI lays them out
     locator_ = [](const std::string& name, Vec2& centre) {
         SceneObject* o = current_world().find(name);
@@ -56,7 +52,6 @@ DesktopPlatform::DesktopPlatform() : shortcuts_(default_shortcuts()) {
         centre = UiSystem::screen_center(*o);
         return true;
     };
-#endif
 }
 
 DesktopPlatform::~DesktopPlatform() { close(); }
@@ -109,7 +104,7 @@ bool DesktopPlatform::open(const WindowOptions& options, std::string& error) {
     device_.window = window_;
     device_.has_context = true;
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
-        log::debug(std::string("platform: vsync not available: ") + SDL_GetError());
+        log::debug("platform", std::string("vsync not available: ") + SDL_GetError());
     }
     renderer_ = std::make_unique<GlesRenderer>();
     std::string why;
@@ -159,10 +154,8 @@ bool DesktopPlatform::pump(Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         events_.handle(e, input);
-#ifdef TIDEHAUL_HAS_UI
         // Typed characters go to the focused input field
         if (e.type == SDL_TEXTINPUT) ui().type_text(e.text.text);
-#endif
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !e.key.repeat) {
             std::string name = key_name(e.key.keysym.sym);
             if (!name.empty()) handle_shortcut(name, e.type == SDL_KEYDOWN, input);

@@ -43,7 +43,7 @@ GlesRenderer::~GlesRenderer() {
     if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
     if (particle_vao_) glDeleteVertexArrays(1, &particle_vao_);
     frame_.release();
-    minimap_.release();
+    for (MapView& m : map_views_) m.target.release();
     effect_source_.release();
     scratch_[0].release();
     scratch_[1].release();
@@ -67,26 +67,30 @@ bool GlesRenderer::init(std::string& error) {
         }
         std::string source;
         std::string file = "shaders/" + s->file();
-        if (!resources::read_file(file, source)) {
-            std::string msg = "render: shader '" + s->name() + "': cannot read " + file;
-            log::error(msg);
-            shader_errors_.push_back(msg);
-            Shader::set_available(s->name(), false);
-            by_key[key] = nullptr;
-            continue;
-        }
         auto p = std::make_unique<gl::Program>();
-        std::string why;
-        if (!p->build(file, source, s->defines(), why)) {
-            std::string msg = "render: shader '" + s->name() + "' does not compile: " + why;
+        std::string msg;
+        if (!resources::read_file(file, source)) {
+            msg = "shader '" + s->name() + "': cannot read " + resources::path(file);
+        } else if (std::string why; !p->build(resources::path(file), source, s->defines(), why)) {
+            msg = "shader '" + s->name() + "' does not compile: " + why;
             while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-            log::error(msg);
-            shader_errors_.push_back(msg);
-            Shader::set_available(s->name(), false);
-            by_key[key] = nullptr;
-            continue;
+        }
+        if (!msg.empty()) {
+            // Another content folder falls back on the installed source of that file
+            std::string unused;
+            bool fallback = resources::read_installed_file(file, source) &&
+                            p->build(resources::installed_content_dir() + "/" + file, source, s->defines(), unused);
+            if (fallback) msg += "; using the installed " + file;
+            log::error("render", msg);
+            shader_errors_.push_back(log::tagged("render", msg));
+            if (!fallback) {
+                Shader::set_available(s->name(), false);
+                by_key[key] = nullptr;
+                continue;
+            }
         }
         fullscreen_[p.get()] = glGetAttribLocation(p->id(), "a_position") < 0;
+        program_rank_[p.get()] = static_cast<int>(programs_.size());
         by_key[key] = p.get();
         by_name_[s->name()] = p.get();
         programs_.push_back(std::move(p));
@@ -108,7 +112,7 @@ bool GlesRenderer::init(std::string& error) {
 #else
     std::string font = resources::path("fonts/DejaVuSans.ttf");
 #endif
-    if (!text_.init(font, font_error)) log::warning("render: no UI font (" + font_error + "); text is not drawn");
+    if (!text_.init(font, font_error)) log::warning("render", "no UI font (" + font_error + "); text is not drawn");
     ui_.init();
     glGenVertexArrays(1, &particle_vao_);
     glGenBuffers(1, &particle_vbo_);
@@ -157,7 +161,7 @@ void GlesRenderer::render(World& world) {
     if (!ready_) return;
     stats_ = Stats{};
     if (!direct_ && !frame_.ensure(frame_w_, frame_h_, true)) {
-        log::error("render: cannot make a " + std::to_string(frame_w_) + "x" + std::to_string(frame_h_) + " frame image");
+        log::error("render", "cannot make a " + std::to_string(frame_w_) + "x" + std::to_string(frame_h_) + " frame image");
         return;
     }
     const gl::RenderTarget& frame = frame_target();
@@ -350,12 +354,17 @@ void GlesRenderer::apply_material(gl::Program& p, const Material* m, int& unit) 
 
 void GlesRenderer::draw_world(const View& view) {
     ++camera_serial_;
+    // Ranks rather than addresses keep the order of equal-depth faces, and so the picture, the same from
+    // run to run: programs in the order they were built, materials in the order meshes first use them
     struct Item {
         const MeshDraw* draw;
         gl::Program* program;
         const Material* material;
         float distance;
+        int program_rank;
+        int material_rank;
     };
+    material_rank_.clear();
     std::vector<Item> opaque, blended;
     // Half the viewport's height in pixels per unit of size at unit depth
     float pixel_scale = view.projection[1][1] * view.pixels_high * 0.5f;
@@ -382,7 +391,8 @@ void GlesRenderer::draw_world(const View& view) {
         if (m && Shader::find(m->shader_name())) {
             if (gl::Program* found = program(m->shader_name()); found && !fullscreen_program(*found)) p = found;
         }
-        Item item{&d, p, m, glm::length(d.centre - view.eye)};
+        int material_rank = material_rank_.try_emplace(m, static_cast<int>(material_rank_.size())).first->second;
+        Item item{&d, p, m, glm::length(d.centre - view.eye), program_rank_[p], material_rank};
         if (m && m->transparent()) {
             blended.push_back(item);
         } else {
@@ -390,11 +400,15 @@ void GlesRenderer::draw_world(const View& view) {
         }
     }
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        if (a.program != b.program) return a.program < b.program;
-        if (a.material != b.material) return a.material < b.material;
-        return a.distance < b.distance;
+        if (a.program_rank != b.program_rank) return a.program_rank < b.program_rank;
+        if (a.material_rank != b.material_rank) return a.material_rank < b.material_rank;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.draw->order < b.draw->order;
     });
-    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.draw->order < b.draw->order;
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/frame_renderer.h"
@@ -15,13 +16,11 @@
 #include "engine/render/gles3/gpu_cache.h"
 #include "engine/render/gles3/text_cache.h"
 #include "engine/render/gles3/ui_batch.h"
+#include "engine/render/ui_frame.h"
 
 namespace th {
 
 class Material;
-// Drawn when the UI and kit modules are part of the build
-class Minimap;
-struct Rect;
 
 class GlesRenderer : public FrameRenderer, public GraphicsBackend {
 public:
@@ -30,8 +29,9 @@ public:
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
 
-    // Compiles every declared shader (a shader that fails is logged and becomes unavailable) and opens the
-    // UI font. False only when the basic shaders cannot be built.
+    // Compiles every declared shader and opens the UI font. A shader that cannot be read or built is logged
+    // naming its file; when the content folder is not the installed one, the installed source stands in,
+    // otherwise the shader becomes unavailable. False only when the basic shaders cannot be built.
     bool init(std::string& error);
     // Pixels of the frame image; the logical screen (th::screen_size()) maps onto it
     void set_frame_size(int width, int height);
@@ -93,14 +93,11 @@ private:
     void draw_world(const View& view);
     void draw_water(const View& view);
     void draw_particles(const View& view);
+    // Batches and draws the frame's UI draw list
     void draw_ui(const gl::RenderTarget& target, Vec4 viewport);
-    // Renders the first on-screen minimap's top-down view into its image (every few frames)
-    void render_minimap_view();
-    void draw_minimap(const Minimap& minimap, const Rect& rect);
-    void draw_ui_text(const std::string& text, float font_size, Vec2 min, Vec2 max, int h_align, int v_align,
-                      const Color& colour, bool wrap);
-    void draw_ui_sprite(const std::string& name, Vec2 min, Vec2 max, const Color& colour);
-    friend class UiOverlayPainter;
+    // Draws the world from above into the image of the draw list's map view `index` (every few frames)
+    void render_map_view(const UiMapView& view, size_t index);
+    void draw_ui_text(const UiTextRun& run, const Color& colour);
     void apply_frame_uniforms(gl::Program& p, const View& view);
     void apply_material(gl::Program& p, const Material* m, int& next_unit);
     bool fullscreen_program(gl::Program& p);
@@ -128,6 +125,8 @@ private:
     std::map<std::string, gl::Program*> by_name_;
     std::vector<std::unique_ptr<gl::Program>> programs_;
     std::map<gl::Program*, bool> fullscreen_;
+    std::unordered_map<const gl::Program*, int> program_rank_;  // build order
+    std::unordered_map<const Material*, int> material_rank_;  // this pass's first use
     gl::Program* standard_ = nullptr;
     gl::Program* sky_ = nullptr;
     gl::Program* water_ = nullptr;
@@ -137,10 +136,13 @@ private:
     std::vector<std::string> shader_errors_;
     FrameScene scene_;
     World* world_ = nullptr;
-    gl::RenderTarget minimap_;
-    const Minimap* minimap_owner_ = nullptr;  // the minimap whose view is in minimap_
-    int minimap_age_ = 1000;
-    std::vector<std::string> reported_sprites_;
+    UiFrame ui_frame_;
+    std::vector<GLuint> ui_images_;  // this frame's textures of ui_frame_'s images
+    struct MapView {
+        gl::RenderTarget target;
+        int age = 1000;  // frames since drawn
+    };
+    std::vector<MapView> map_views_;
     // The UI atlas is drawn on another thread while the window and the scene get ready
     std::future<void> atlas_ready_;
     std::vector<float> particle_data_;

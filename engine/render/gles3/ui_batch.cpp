@@ -93,26 +93,6 @@ void UiBatch::triangle(const Vec2 p[3], const Vec2 uv[3], const Color& colour, G
     ++triangles_;
 }
 
-void UiBatch::sliced(Vec2 mn, Vec2 mx, const SpriteFrame& f, float border_scale, const Color& colour, GLuint texture) {
-    Vec2 size = mx - mn;
-    // Borders shrink together when the rectangle is smaller than both of them
-    float k = border_scale;
-    float bw = (f.border.x + f.border.z) * k, bh = (f.border.y + f.border.w) * k;
-    if (bw > size.x && bw > 0) k *= size.x / bw;
-    if (bh > size.y && bh > 0) k = std::min(k, border_scale * size.y / bh);
-    float xs[4] = {mn.x, mn.x + f.border.x * k, mx.x - f.border.z * k, mx.x};
-    float ys[4] = {mn.y, mn.y + f.border.y * k, mx.y - f.border.w * k, mx.y};
-    float du = (f.uv.z - f.uv.x) / f.size.x, dv = (f.uv.w - f.uv.y) / f.size.y;
-    float us[4] = {f.uv.x, f.uv.x + f.border.x * du, f.uv.z - f.border.z * du, f.uv.z};
-    float vs[4] = {f.uv.y, f.uv.y + f.border.y * dv, f.uv.w - f.border.w * dv, f.uv.w};
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] - xs[i] <= 0.001f || ys[j + 1] - ys[j] <= 0.001f) continue;
-            quad(Vec2(xs[i], ys[j]), Vec2(xs[i + 1], ys[j + 1]), Vec4(us[i], vs[j], us[i + 1], vs[j + 1]), colour, texture);
-        }
-    }
-}
-
 void UiBatch::set_clip(std::optional<Vec4> rect) {
     if (rect == clip_) return;
     flush();

@@ -1,13 +1,12 @@
 #pragma once
-// Batches screen-space triangles (UI sprites, text, the minimap) by texture and clip rectangle. Positions
-// come in logical screen units (origin bottom-left) and are scaled to the target's pixels.
+// Batches screen-space triangles (the UI draw list's quads, triangles and text images) by texture and clip
+// rectangle. Positions come in logical screen units (origin bottom-left) and are scaled to the target's pixels.
 #include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/gles3/gl.h"
 #include "engine/render/gles3/gl_program.h"
-#include "engine/render/sprite_atlas.h"
 
 namespace th::gl {
 
@@ -24,8 +23,6 @@ public:
     // Any quad, corners counter-clockwise from bottom-left
     void quad(const Vec2 corners[4], const Vec2 uvs[4], const Color& colour, GLuint texture);
     void triangle(const Vec2 p[3], const Vec2 uv[3], const Color& colour, GLuint texture);
-    // Nine-sliced sprite: corners keep their size (scaled by `border_scale`, logical units per atlas pixel)
-    void sliced(Vec2 min, Vec2 max, const SpriteFrame& frame, float border_scale, const Color& colour, GLuint texture);
     // Limits drawing to a rectangle (logical units); nullopt: the whole target
     void set_clip(std::optional<Vec4> rect);
     void flush();
