@@ -19,23 +19,60 @@ void install_game(Engine& engine) {
     });
 }
 
+namespace {
+
+// Runs a scene load and keeps the loader's first error line, which says why a failed load failed
+class LoadReport {
+public:
+    LoadReport()
+        : sink_([this](log::Level level, std::string_view text) {
+              if (level == log::Level::Error && first_error_.empty()) first_error_ = text;
+          }) {}
+    // "cannot load WHAT: the loader's reason"
+    std::string failure(const std::string& what) const {
+        return "cannot load " + what + (first_error_.empty() ? std::string() : ": " + first_error_);
+    }
+
+private:
+    std::string first_error_;
+    log::ScopedSink sink_;
+};
+
+std::string scene_label(const World& world, int index) {
+    return "the scene '" + world.build_list()[static_cast<size_t>(index)].name + "'";
+}
+
+}  // namespace
+
 bool start_first_scene(Engine& engine, const Options& options, std::string& error) {
     World& world = engine.world();
-    if (!world.load_scene_now(0)) {
-        error = "cannot load the first scene";
+    if (world.build_list().empty()) {
+        error = "the build list names no scene";
         return false;
     }
+    {
+        LoadReport report;
+        if (!world.load_scene_now(0)) {
+            error = report.failure("the first scene '" + world.build_list()[0].name + "'");
+            return false;
+        }
+    }
+    LoadReport report;
     if (options.level) {
         GameManager::Instance().i_CurrentLevel = *options.level;
         int gameplay = world.build_index_of("Gameplay");
-        if (gameplay < 0 || !world.load_scene_now(gameplay)) {
-            error = "cannot load the scene \"Gameplay\"";
+        if (gameplay < 0) {
+            error = "the build list has no scene \"Gameplay\"";
+            return false;
+        }
+        if (!world.load_scene_now(gameplay)) {
+            error = report.failure(scene_label(world, gameplay));
             return false;
         }
     } else if (options.scene.size() > 5 && options.scene.ends_with(".json")) {
         // A scene file outside the build list (fixtures, tools)
         if (!world.load_scene_file_now(options.scene)) {
-            error = "cannot load the scene file '" + options.scene + "'";
+            error = report.failure("the scene file '" + options.scene + "'");
             return false;
         }
     } else if (!options.scene.empty()) {
@@ -45,7 +82,7 @@ bool start_first_scene(Engine& engine, const Options& options, std::string& erro
             return false;
         }
         if (index != 0 && !world.load_scene_now(index)) {
-            error = "cannot load the scene '" + options.scene + "'";
+            error = report.failure(scene_label(world, index));
             return false;
         }
     }

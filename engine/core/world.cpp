@@ -573,7 +573,7 @@ void World::unload_scene(Scene& scene) {
     template_root_ = nullptr;
 }
 
-void World::perform_scene_change(int build_index) {
+bool World::perform_scene_change(int build_index) {
     // Removals asked for earlier go first (an immediate load mid-frame), so none points into the freed scene
     flush_destroyed();
     unload_scene(*active_scene_);
@@ -595,6 +595,7 @@ void World::perform_scene_change(int build_index) {
     if (!ok) log::error("scene '" + entry.name + "' (" + path + ") did not load; running it empty");
     active_scene_->loaded_ = true;
     notify_scene_loaded(*active_scene_);
+    return ok;
 }
 
 void World::notify_scene_loaded(Scene& scene) {
@@ -612,8 +613,7 @@ bool World::load_scene_now(int build_index) {
         log::debug("load_scene: no scene with build index " + std::to_string(build_index));
         return false;
     }
-    perform_scene_change(build_index);
-    return true;
+    return perform_scene_change(build_index);
 }
 
 bool World::load_scene_file_now(const std::string& path) {

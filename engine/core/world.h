@@ -171,7 +171,8 @@ private:
     void destroy_now(SceneObject* object);
     void flush_destroyed();
     void unload_scene(Scene& scene);
-    void perform_scene_change(int build_index);
+    // False when the loader failed (the scene runs empty)
+    bool perform_scene_change(int build_index);
     Scene* scene_of_new_object(Transform* parent) const;
     void notify_scene_loaded(Scene& scene);
 

@@ -13,6 +13,7 @@ struct State {
     int next_id = 1;
     bool stderr_enabled = true;
     std::ofstream file;
+    bool file_failed = false;
 };
 
 State& state() {
@@ -39,6 +40,7 @@ void write(Level level, std::string_view text) {
     if (s.file.is_open()) {
         s.file << level_name(level) << ": " << text << '\n';
         s.file.flush();
+        s.file_failed = s.file_failed || !s.file;
     }
     // Copy: a sink may remove itself while being called
     auto sinks = s.sinks;
@@ -52,6 +54,8 @@ void error(std::string_view text) { write(Level::Error, text); }
 bool open_file(const std::string& path) {
     State& s = state();
     s.file.close();
+    s.file.clear();
+    s.file_failed = false;
     s.file.open(path, std::ios::out | std::ios::app);
     if (!s.file) {
         std::fprintf(stderr, "error: cannot open log file '%s'\n", path.c_str());
@@ -60,7 +64,16 @@ bool open_file(const std::string& path) {
     return true;
 }
 
-void close_file() { state().file.close(); }
+bool close_file() {
+    State& s = state();
+    bool ok = !s.file_failed;
+    if (s.file.is_open()) {
+        s.file.close();
+        ok = ok && !s.file.fail();
+    }
+    s.file_failed = false;
+    return ok;
+}
 
 void set_stderr_enabled(bool enabled) { state().stderr_enabled = enabled; }
 
