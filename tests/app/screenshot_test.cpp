@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,12 +66,21 @@ protected:
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // The end of what the last shot printed, for failure messages
+    std::string output() const {
+        std::ifstream in(dir / "out.txt");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::string text = std::to_string(lines.size()) + " lines of output\n";
+        for (size_t n = lines.size() > 30 ? lines.size() - 30 : 0; n < lines.size(); ++n) text += lines[n] + "\n";
+        return text;
+    }
     fs::path dir;
 };
 
 TEST_F(ScreenshotTest, MainMenuIsDrawn) {
     fs::path png = dir / "menu.png";
-    ASSERT_EQ(shoot("--frames 20", png), 0);
+    ASSERT_EQ(shoot("--frames 20", png), 0) << output();
     Picture p;
     ASSERT_TRUE(load(png, p));
     EXPECT_EQ(p.w, 1280);
@@ -79,7 +90,7 @@ TEST_F(ScreenshotTest, MainMenuIsDrawn) {
 
 TEST_F(ScreenshotTest, LevelShowsTheWorldAndTheHud) {
     fs::path png = dir / "level.png";
-    ASSERT_EQ(shoot("--level 2 --frames 60", png), 0);
+    ASSERT_EQ(shoot("--level 2 --frames 60", png), 0) << output();
     Picture p;
     ASSERT_TRUE(load(png, p));
     EXPECT_GT(p.distinct(0, 0, p.w, p.h), 500u);

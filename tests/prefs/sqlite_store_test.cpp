@@ -697,8 +697,12 @@ TEST_F(SqliteStoreTest, KilledWriterLosesNoReportedWrite) {
             reported.insert(reported.end(), buffer, buffer + got / static_cast<ssize_t>(sizeof(std::int32_t)));
             return true;
         };
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        while (std::chrono::steady_clock::now() < deadline) {
+        // 200 ms of writes, and on a busy machine as long as it takes to see some
+        auto now = std::chrono::steady_clock::now();
+        auto deadline = now + std::chrono::milliseconds(200);
+        auto give_up = now + std::chrono::seconds(20);
+        while ((now = std::chrono::steady_clock::now()) < deadline ||
+               (static_cast<std::int32_t>(reported.size()) <= start + 10 && now < give_up)) {
             read_reports(10);
         }
         kill(pid, SIGKILL);
@@ -758,8 +762,11 @@ TEST_F(SqliteStoreTest, KilledBatchWriterLeavesWholeBatchesOnly) {
         }
         close(fds[1]);
         int reported = -1;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100 + 37 * kill_number);
-        while (std::chrono::steady_clock::now() < deadline) {
+        // A while of writing (different each time), and on a busy machine as long as it takes to see some
+        auto now = std::chrono::steady_clock::now();
+        auto deadline = now + std::chrono::milliseconds(100 + 37 * kill_number);
+        auto give_up = now + std::chrono::seconds(20);
+        while ((now = std::chrono::steady_clock::now()) < deadline || (reported < next_round + 3 && now < give_up)) {
             pollfd p{fds[0], POLLIN, 0};
             if (poll(&p, 1, 5) > 0) {
                 int buffer[256];
