@@ -1,5 +1,6 @@
-#include "engine/runtime/all_types.h"
+#include "app/all_types.h"
 
+#include "engine/runtime/all_types.h"
 #include "game/register_game_types.h"
 
 namespace th {

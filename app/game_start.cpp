@@ -46,9 +46,12 @@ std::string scene_label(const World& world, int index) {
 
 bool start_first_scene(Engine& engine, const Options& options, std::string& error) {
     World& world = engine.world();
-    if (world.build_list().empty()) {
-        error = "the build list names no scene";
-        return false;
+    {
+        LoadReport report;
+        if (!engine.use_standard_build_list() || world.build_list().empty()) {
+            error = report.failure("the build list");
+            return false;
+        }
     }
     {
         LoadReport report;

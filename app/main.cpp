@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/all_types.h"
 #include "app/game_start.h"
 #include "app/headless.h"
 #include "engine/log/log.h"
-#include "engine/runtime/all_types.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/options.h"
 #include "engine/runtime/script.h"
@@ -80,7 +80,6 @@ int main(int argc, char** argv) {
 
     th::register_all_types(th::registry());
     th::Engine engine(std::move(config));
-    engine.use_standard_build_list();
     th::install_game(engine);
 
     int code = 0;

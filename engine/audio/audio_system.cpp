@@ -4,23 +4,18 @@
 #include <cmath>
 
 #include "engine/audio/null_audio_backend.h"
+#include "engine/log/service.h"
 
 namespace th {
 namespace {
-AudioSystem* g_audio = nullptr;
+ServiceSlot<AudioSystem> g_audio("audio", "no audio system installed; sources play into an idle one with the null backend");
 
 float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
-AudioSystem& audio() {
-    if (!g_audio) {
-        static AudioSystem fallback;
-        g_audio = &fallback;
-    }
-    return *g_audio;
-}
+AudioSystem& audio() { return g_audio.get(); }
 
-void set_audio(AudioSystem* system) { g_audio = system; }
+void set_audio(AudioSystem* system) { g_audio.install(system); }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {}
@@ -31,7 +26,7 @@ AudioSystem::~AudioSystem() {
         s->system_ = nullptr;
     }
     sources_.clear();
-    if (g_audio == this) g_audio = nullptr;
+    g_audio.release(this);
 }
 
 void AudioSystem::set_backend(std::unique_ptr<AudioBackend> backend) {

@@ -62,7 +62,7 @@ private:
     std::vector<AudioSource*> sources_;
 };
 
-// The audio system of the running engine (a default one with a null backend until the engine sets its own)
+// The audio system of the running engine (engine/log/service.h: with none installed, a warning once and an idle one)
 AudioSystem& audio();
 void set_audio(AudioSystem* system);
 

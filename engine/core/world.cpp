@@ -5,11 +5,13 @@
 #include "engine/core/camera.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
+#include "engine/log/assert.h"
 #include "engine/log/log.h"
+#include "engine/log/service.h"
 
 namespace th {
 namespace {
-World* g_current_world = nullptr;
+ServiceSlot<World> g_current_world("world", "no world installed; using an idle empty one");
 
 void collect_subtree(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
@@ -22,8 +24,8 @@ Random& random() {
     return r;
 }
 
-World& current_world() { return *g_current_world; }
-void set_current_world(World* world) { g_current_world = world; }
+World& current_world() { return g_current_world.get(); }
+void set_current_world(World* world) { g_current_world.install(world); }
 
 std::vector<SceneObject*> Scene::roots() const {
     std::vector<SceneObject*> out;
@@ -41,12 +43,11 @@ World::World() {
     persistent_ = std::make_unique<Scene>();
     persistent_->name_ = "DontDestroyOnLoad";
     persistent_->loaded_ = true;
-    if (!g_current_world) g_current_world = this;
 }
 
 World::~World() {
     clear();
-    if (g_current_world == this) g_current_world = nullptr;
+    g_current_world.release(this);
 }
 
 void World::clear() {
@@ -287,44 +288,54 @@ void World::run_late_updates() {
 
 // -- Finding ----------------------------------------------------------------------------------------------
 
-SceneObject* World::find(const std::string& name) const {
-    auto it = by_name_.find(name);
-    if (it == by_name_.end()) return nullptr;
+template <class F>
+void World::each_found(const Index& index, const std::string& key, F&& fn) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
     for (SceneObject* o : it->second) {
-        if (o->active_in_hierarchy_ && !o->destroy_pending_) return o;
+        if (o->active_in_hierarchy_ && !o->destroy_pending_ && fn(*o)) return;
     }
-    return nullptr;
+}
+
+SceneObject* World::find(const std::string& name) const {
+    SceneObject* found = nullptr;
+    each_found(by_name_, name, [&](SceneObject& o) {
+        found = &o;
+        return true;
+    });
+    return found;
 }
 
 SceneObject* World::find_with_tag(const std::string& tag) const {
-    auto it = by_tag_.find(tag);
-    if (it == by_tag_.end()) return nullptr;
-    for (SceneObject* o : it->second) {
-        if (o->active_in_hierarchy_ && !o->destroy_pending_) return o;
-    }
-    return nullptr;
+    SceneObject* found = nullptr;
+    each_found(by_tag_, tag, [&](SceneObject& o) {
+        found = &o;
+        return true;
+    });
+    return found;
 }
 
 std::vector<SceneObject*> World::find_all_with_tag(const std::string& tag) const {
     std::vector<SceneObject*> out;
-    auto it = by_tag_.find(tag);
-    if (it == by_tag_.end()) return out;
-    for (SceneObject* o : it->second) {
-        if (o->active_in_hierarchy_ && !o->destroy_pending_) out.push_back(o);
-    }
+    each_found(by_tag_, tag, [&](SceneObject& o) {
+        out.push_back(&o);
+        return false;
+    });
     return out;
 }
 
 Camera* World::main_camera() const {
-    auto it = by_tag_.find("MainCamera");
-    if (it == by_tag_.end()) return nullptr;
-    for (SceneObject* o : it->second) {
-        if (!o->active_in_hierarchy_ || o->destroy_pending_) continue;
-        for (auto& c : o->components_) {
-            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled() && !cam->destroyed()) return cam;
+    Camera* found = nullptr;
+    each_found(by_tag_, "MainCamera", [&](SceneObject& o) {
+        for (auto& c : o.components_) {
+            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled() && !cam->destroyed()) {
+                found = cam;
+                return true;
+            }
         }
-    }
-    return nullptr;
+        return false;
+    });
+    return found;
 }
 
 // -- Copying ------------------------------------------------------------------------------------------------
@@ -574,25 +585,37 @@ void World::unload_scene(Scene& scene) {
 }
 
 bool World::perform_scene_change(int build_index) {
+    TH_ASSERT(build_index >= 0 && build_index < static_cast<int>(build_list_.size()),
+              "scene changes are checked against the build list when they are asked for");
+    const BuildEntry& entry = build_list_[static_cast<size_t>(build_index)];
+    auto scene = std::make_unique<Scene>();
+    scene->build_index_ = build_index;
+    scene->name_ = entry.name;
+    scene->path_ = entry.path;
+    std::string path = entry.path;
+    if (!path.empty() && path[0] != '/' && !content_dir.empty()) path = content_dir + "/" + path;
+    return replace_active_scene(std::move(scene), path, false,
+                                "scene '" + entry.name + "' (" + path + ") did not load; running it empty");
+}
+
+bool World::replace_active_scene(std::unique_ptr<Scene> scene, const std::string& file, bool named_by_file,
+                                 const std::string& failure) {
     // Removals asked for earlier go first (an immediate load mid-frame), so none points into the freed scene
     flush_destroyed();
     unload_scene(*active_scene_);
     ++scene_changes_;
-    auto scene = std::make_unique<Scene>();
-    scene->build_index_ = build_index;
-    const BuildEntry& entry = build_list_[static_cast<size_t>(build_index)];
-    scene->name_ = entry.name;
-    scene->path_ = entry.path;
     active_scene_ = std::move(scene);
-    std::string path = entry.path;
-    if (!path.empty() && path[0] != '/' && !content_dir.empty()) path = content_dir + "/" + path;
     std::string loaded_name;
     building_scene_ = active_scene_.get();
     begin_batch();
-    bool ok = scene_loader_ ? scene_loader_(*this, path, loaded_name) : false;
+    bool ok = scene_loader_ ? scene_loader_(*this, file, loaded_name) : false;
     building_scene_ = nullptr;
     end_batch();
-    if (!ok) log::error("scene '" + entry.name + "' (" + path + ") did not load; running it empty");
+    if (named_by_file) {
+        active_scene_->name_ = loaded_name;
+        active_scene_->build_index_ = build_index_of(loaded_name);
+    }
+    if (!ok && !failure.empty()) log::error(failure);
     active_scene_->loaded_ = true;
     notify_scene_loaded(*active_scene_);
     return ok;
@@ -617,22 +640,9 @@ bool World::load_scene_now(int build_index) {
 }
 
 bool World::load_scene_file_now(const std::string& path) {
-    flush_destroyed();
-    unload_scene(*active_scene_);
-    ++scene_changes_;
-    active_scene_ = std::make_unique<Scene>();
-    active_scene_->path_ = path;
-    std::string name;
-    building_scene_ = active_scene_.get();
-    begin_batch();
-    bool ok = scene_loader_ ? scene_loader_(*this, path, name) : false;
-    building_scene_ = nullptr;
-    end_batch();
-    active_scene_->name_ = name;
-    active_scene_->build_index_ = build_index_of(name);
-    active_scene_->loaded_ = true;
-    notify_scene_loaded(*active_scene_);
-    return ok;
+    auto scene = std::make_unique<Scene>();
+    scene->path_ = path;
+    return replace_active_scene(std::move(scene), path, true, {});
 }
 
 void World::end_frame(float scaled_time) {

@@ -173,8 +173,19 @@ private:
     void unload_scene(Scene& scene);
     // False when the loader failed (the scene runs empty)
     bool perform_scene_change(int build_index);
+    // Unloads the active scene and builds `file` into `scene`, which becomes the active one; `named_by_file`
+    // gives it the name (and build index) the file states. `failure` (when not empty) is logged as an error
+    // if the file does not load. Returns whether it loaded.
+    bool replace_active_scene(std::unique_ptr<Scene> scene, const std::string& file, bool named_by_file,
+                              const std::string& failure);
     Scene* scene_of_new_object(Transform* parent) const;
     void notify_scene_loaded(Scene& scene);
+    // Name and tag indexes: every object under its name (or tag), in creation order
+    using Index = std::unordered_map<std::string, std::vector<SceneObject*>>;
+    // Calls fn(object) on the findable objects (active, not being removed) under `key`, in creation order,
+    // until fn returns true
+    template <class F>
+    static void each_found(const Index& index, const std::string& key, F&& fn);
 
     std::unique_ptr<Scene> active_scene_;
     std::unique_ptr<Scene> persistent_;
@@ -184,8 +195,8 @@ private:
     std::vector<SceneObject*> all_objects_;  // creation order; null holes compacted at end of frame
     std::vector<Behaviour*> behaviours_;     // creation order; null holes compacted at end of frame
     std::vector<Behaviour*> pending_start_;
-    std::unordered_map<std::string, std::vector<SceneObject*>> by_name_;
-    std::unordered_map<std::string, std::vector<SceneObject*>> by_tag_;
+    Index by_name_;
+    Index by_tag_;
     std::vector<SceneObject*> pending_destroy_;
     std::vector<Component*> pending_component_destroy_;
     struct DelayedDestroy {
@@ -208,7 +219,7 @@ private:
     uint64_t last_id_ = 0;
 };
 
-// The world that free helpers (find, instantiate, destroy) act on
+// The world that free helpers (find, instantiate, destroy) act on (engine/log/service.h: with none installed, a warning once and an idle one)
 World& current_world();
 void set_current_world(World* world);
 

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/log/service.h"
+
 namespace th {
 namespace {
-Device g_null_device;
-Device* g_device = &g_null_device;
+ServiceSlot<Device> g_device("device", "no device installed; using an idle null device that only records calls");
 }  // namespace
 
-Device& device() { return *g_device; }
-void set_device(Device* d) { g_device = d ? d : &g_null_device; }
+Device& device() { return g_device.get(); }
+void set_device(Device* d) { g_device.install(d); }
 
 int Device::count(const std::string& call) const {
     return static_cast<int>(std::count(calls_.begin(), calls_.end(), call));

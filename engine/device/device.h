@@ -64,6 +64,7 @@ private:
     bool supports_image_effects_ = true;
 };
 
+// The device in use: the engine's recording null device, or the one the platform installed (engine/log/service.h: with none installed, a warning once and an idle one)
 Device& device();
 void set_device(Device* device);
 

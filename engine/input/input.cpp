@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/log/service.h"
+
 namespace th {
 namespace {
-Input g_default_input;
-Input* g_input = &g_default_input;
+ServiceSlot<Input> g_input("input", "no input installed; reading an idle one where nothing is ever pressed");
 }  // namespace
 
-Input& input() { return *g_input; }
-void set_input(Input* i) { g_input = i ? i : &g_default_input; }
+Input& input() { return g_input.get(); }
+void set_input(Input* i) { g_input.install(i); }
 
 void Input::begin_frame() {
     down_.clear();

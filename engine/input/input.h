@@ -67,6 +67,7 @@ private:
     std::vector<Pointer> pointers_;
 };
 
+// The input of the running engine, fed by the platform or the script runner (engine/log/service.h: with none installed, a warning once and an idle one)
 Input& input();
 void set_input(Input* input);
 

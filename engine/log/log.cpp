@@ -1,6 +1,9 @@
 #include "engine/log/log.h"
 
+#include "engine/log/assert.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <utility>
@@ -50,6 +53,39 @@ void write(Level level, std::string_view text) {
 void debug(std::string_view text) { write(Level::Debug, text); }
 void warning(std::string_view text) { write(Level::Warning, text); }
 void error(std::string_view text) { write(Level::Error, text); }
+
+std::string tagged(std::string_view tag, std::string_view text) {
+    std::string line;
+    if (tag.empty()) {
+        line = text;
+        return line;
+    }
+    line.reserve(tag.size() + 2 + text.size());
+    line += tag;
+    line += ": ";
+    line += text;
+    return line;
+}
+
+void write(Level level, std::string_view tag, std::string_view text) { write(level, tagged(tag, text)); }
+void debug(std::string_view tag, std::string_view text) { write(Level::Debug, tag, text); }
+void warning(std::string_view tag, std::string_view text) { write(Level::Warning, tag, text); }
+void error(std::string_view tag, std::string_view text) { write(Level::Error, tag, text); }
+
+void assert_failed(const char* condition, std::string_view message, const char* file, int line) {
+    std::string text = condition;
+    text += " failed: ";
+    text += message;
+    text += " (";
+    text += file;
+    text += ":";
+    text += std::to_string(line);
+    text += ")";
+    // Every sink hears it, stderr included even where a test quieted it: the process ends here
+    state().stderr_enabled = true;
+    write(Level::Error, "assert", text);
+    std::abort();
+}
 
 bool open_file(const std::string& path) {
     State& s = state();

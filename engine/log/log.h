@@ -1,6 +1,13 @@
 #pragma once
 // The debug console: three levels, written to stderr and optionally to a file,
 // plus a capture sink that tests install to check the exact lines.
+//
+// Engine lines carry a module tag: `log::warning("tween", "no service installed")` is the line
+// "tween: no service installed", so stderr shows "warning: tween: no service installed". The tag names the
+// engine module or the part of it the line comes from ("time", "tween", "prefs", "physics", "audio", "ads",
+// "scene", "settings", "world", "ui", "render", ...), in lower case, without the colon. Untagged lines are
+// written exactly as given: the game's own debug lines use them, so their texts stay as the game wrote them.
+// Sinks and captures receive the whole line, tag included.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +31,14 @@ void debug(std::string_view text);
 void warning(std::string_view text);
 void error(std::string_view text);
 void write(Level level, std::string_view text);
+
+// Tagged lines: "TAG: TEXT" (an empty tag writes TEXT alone)
+void debug(std::string_view tag, std::string_view text);
+void warning(std::string_view tag, std::string_view text);
+void error(std::string_view tag, std::string_view text);
+void write(Level level, std::string_view tag, std::string_view text);
+// The text a tagged line carries: "TAG: TEXT"
+std::string tagged(std::string_view tag, std::string_view text);
 
 // Writes "level: TEXT" lines to FILE (appending); returns false with a message on stderr when it can't.
 bool open_file(const std::string& path);

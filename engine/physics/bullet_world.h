@@ -152,6 +152,8 @@ private:
 };
 
 uint64_t pair_key(uint32_t a, uint32_t b);
+// The collider a Bullet object (and, for a compound body, its child shape `index`) stands for; null for none
+Collider* resolve(const ObjectLink* link, int index);
 // "'Path/To/Object' (TypeName)" for messages
 std::string where(const Component& c);
 

@@ -88,7 +88,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The physics world that colliders and bodies join when they are enabled
+// The physics world that colliders and bodies join when they are enabled (engine/log/service.h: with none installed, a warning once and an idle one)
 PhysicsWorld& physics();
 void set_physics(PhysicsWorld* world);
 

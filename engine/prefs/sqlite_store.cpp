@@ -403,7 +403,7 @@ bool SqliteStore::setup(bool file_existed, OpenError& error) {
     }
     if (mode != "wal") {
         // Still usable (every write commits), only slower; happens on file systems without shared memory
-        log::debug("prefs: " + in_quotes(path_) + " runs in journal mode '" + mode + "' instead of WAL");
+        log::debug("prefs", in_quotes(path_) + " runs in journal mode '" + mode + "' instead of WAL");
     }
     if (!exec("PRAGMA synchronous=NORMAL", file_existed, error)) {
         return false;
@@ -480,7 +480,7 @@ bool SqliteStore::load(bool file_existed, OpenError& error) {
         const auto* key_text = static_cast<const char*>(sqlite3_column_blob(row, 0));
         std::string key(key_text ? key_text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
         auto bad_row = [&](const char* field, const std::string& problem) {
-            log::warning("prefs: " + in_quotes(path_) + ": key " + in_quotes(key) + ": field '" + field + "' " +
+            log::warning("prefs", in_quotes(path_) + ": key " + in_quotes(key) + ": field '" + field + "' " +
                          problem + "; the key is ignored");
         };
         if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
@@ -655,7 +655,7 @@ void SqliteStore::report_failure(const std::string& what) {
         return;
     }
     warned_ = true;
-    log::warning("prefs: cannot " + what + " in " + in_quotes(path_) + " (" + sqlite3_errmsg(db_.get()) +
+    log::warning("prefs", "cannot " + what + " in " + in_quotes(path_) + " (" + sqlite3_errmsg(db_.get()) +
                  "); keeping values in memory and retrying on save");
 }
 
@@ -709,30 +709,30 @@ std::unique_ptr<PreferenceStore> open_sqlite_store(const std::string& path) {
     OpenError error;
     if (auto store = SqliteStore::open(path, error)) {
         if (store->read_only()) {
-            log::warning("prefs: " + in_quotes(path) +
+            log::warning("prefs", in_quotes(path) +
                          " can't be written (it or its folder is read-only); its values are loaded and changes "
                          "are kept in memory for this run");
         }
         return store;
     }
     if (!error.bad_file) {
-        log::warning("prefs: cannot open " + in_quotes(path) + " (" + error.reason + ")" + lost);
+        log::warning("prefs", "cannot open " + in_quotes(path) + " (" + error.reason + ")" + lost);
         return make_memory_store();
     }
     std::string move_error;
     std::optional<std::string> moved = set_aside(path, move_error);
     if (!moved) {
-        log::warning("prefs: " + in_quotes(path) + " is unreadable (" + error.reason + ") and cannot be moved aside (" +
+        log::warning("prefs", in_quotes(path) + " is unreadable (" + error.reason + ") and cannot be moved aside (" +
                      move_error + ")" + lost);
         return make_memory_store();
     }
     OpenError fresh_error;
     if (auto store = SqliteStore::open(path, fresh_error)) {
-        log::warning("prefs: " + in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
+        log::warning("prefs", in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
                      in_quotes(*moved) + " and started fresh");
         return store;
     }
-    log::warning("prefs: " + in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
+    log::warning("prefs", in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
                  in_quotes(*moved) + " but cannot start a fresh file (" + fresh_error.reason + ")" + lost);
     return make_memory_store();
 }

@@ -1,8 +1,6 @@
 #pragma once
 namespace th {
 class TypeRegistry;
-// Every engine component type (core, UI, audio, physics, kits, rendering)
+// Every engine component type (core, UI, audio, physics, kits, rendering); app/all_types.h adds the game's
 void register_engine_types(TypeRegistry& registry);
-// Engine types and the game's own: what scene files may name (app/all_types.cpp)
-void register_all_types(TypeRegistry& registry);
 }  // namespace th

@@ -3,6 +3,7 @@
 #include "engine/ads/ads_sdk.h"
 #include "engine/ads/house_ads_provider.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/build_list.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_file.h"
 #include "engine/log/log.h"
@@ -13,17 +14,9 @@
 namespace th {
 namespace {
 Engine* g_engine = nullptr;
-const std::string g_no_dir;
 }  // namespace
 
 Engine* Engine::current() { return g_engine; }
-
-const std::string& data_dir() { return g_engine ? g_engine->data_dir() : g_no_dir; }
-
-PreferenceStore& prefs() {
-    static std::unique_ptr<PreferenceStore> fallback = make_memory_store();
-    return g_engine ? g_engine->prefs() : *fallback;
-}
 
 Engine::Engine(EngineConfig config)
     : content_dir_(std::move(config.content_dir)), data_dir_(std::move(config.data_dir)) {
@@ -48,6 +41,8 @@ Engine::Engine(EngineConfig config)
     set_scheduler(&scheduler_);
     set_input(&input_);
     set_device(device_.get());
+    set_prefs(prefs_.get());
+    set_data_dir(data_dir_);
     set_tweens(tweens_.get());
     set_ui(ui_.get());
     set_audio(audio_.get());
@@ -63,12 +58,12 @@ Engine::Engine(EngineConfig config)
 
 void Engine::load_settings() {
     if (content_dir_.empty()) return;
-    std::string path = content_dir_ + "/settings.json";
+    std::string path = settings_file();
     std::string text;
     if (!read_text_file(path, text)) return;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
-        log::warning(path + ": not a JSON object; using built-in settings");
+        log::warning("settings", path + ": not a JSON object; using built-in settings");
         return;
     }
     settings_ = std::move(j);
@@ -76,7 +71,7 @@ void Engine::load_settings() {
         if (it->is_string()) {
             device_->package_identifier = it->get<std::string>();
         } else {
-            log::warning(path + ": package_identifier: expected string");
+            log::warning("settings", path + ": package_identifier: expected string");
         }
     }
 }
@@ -97,6 +92,8 @@ Engine::~Engine() {
         set_scheduler(nullptr);
         set_input(nullptr);
         set_device(nullptr);
+        set_prefs(nullptr);
+        set_data_dir({});
         set_tweens(nullptr);
         set_ui(nullptr);
         set_audio(nullptr);
@@ -104,16 +101,13 @@ Engine::~Engine() {
     }
 }
 
-void Engine::use_standard_build_list() {
-    world_.set_build_list({
-        {"MainMenu", "scenes/main_menu.json"},
-        {"Selection", "scenes/selection.json"},
-        {"Gameplay", "scenes/gameplay.json"},
-        {"MainMenu1", "scenes/main_menu_old.json"},
-        {"MapSelection", "scenes/map_selection.json"},
-        {"CardSelection", "scenes/card_selection.json"},
-        {"SlidingSelection", "scenes/sliding_selection.json"},
-    });
+bool Engine::use_standard_build_list() {
+    std::vector<BuildEntry> entries;
+    std::string error;
+    bool ok = read_build_list(settings_, settings_file(), entries, error);
+    if (!ok) log::error("settings", error + "; no scene can be loaded");
+    world_.set_build_list(std::move(entries));
+    return ok;
 }
 
 void Engine::frame(float real_dt) {

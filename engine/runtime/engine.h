@@ -11,8 +11,10 @@
 //     6. late_update (following cameras), then removals and a requested scene change
 //     7. audio state (the desktop app renders after frame())
 //
-// Free functions (th::clock(), th::scheduler(), th::tweens(), th::input(), th::ui(), th::audio(), th::prefs(),
-// th::physics(), th::current_world()) reach the services of the running engine.
+// Free functions (th::clock(), th::scheduler(), th::tweens(), th::input(), th::device(), th::ui(), th::audio(),
+// th::prefs(), th::physics(), th::current_world()) reach the services of the running engine; the engine installs
+// them when it is made and takes them out when it ends. Without an engine each warns once and hands out an idle
+// instance (engine/log/service.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/prefs/prefs.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 
@@ -66,12 +69,17 @@ public:
     // The local house-ads provider behind th::ads_sdk()
     HouseAdsProvider& ads() { return *ads_; }
     const std::string& content_dir() const { return content_dir_; }
-    // content/settings.json: addresses and identifiers (package identifier, store page, ...); {} when absent
+    // content/settings.json: addresses and identifiers (package identifier, store page, ...) and the build
+    // list; {} when absent
     const nlohmann::json& settings() const { return settings_; }
+    // Where the settings come from: CONTENT/settings.json
+    std::string settings_file() const { return content_dir_ + "/settings.json"; }
     const std::string& data_dir() const { return data_dir_; }
 
-    // The standard build list: "MainMenu" 0, "Selection" 1, "Gameplay" 2, then the alternative screens
-    void use_standard_build_list();
+    // Gives the world the build list of the settings ("build_list", engine/core/build_list.h): "MainMenu" 0,
+    // "Selection" 1, "Gameplay" 2, then the alternative screens. A missing or malformed list is logged as an
+    // error naming the file and the field, leaves the world without scenes to load, and returns false.
+    bool use_standard_build_list();
 
     // End-of-run summary: scene, build index, frame, time, time scale, every stored preference, plus what
     // the registered writers add (the game adds its own state)
@@ -99,9 +107,5 @@ private:
     std::unique_ptr<HouseAdsProvider> ads_;  // its advert objects live in the world
     std::vector<StateWriter> state_writers_;
 };
-
-// The data folder of the running engine (saved progress, analytics); empty when none
-const std::string& data_dir();
-PreferenceStore& prefs();
 
 }  // namespace th

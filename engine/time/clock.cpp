@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "engine/log/service.h"
 
 namespace th {
 namespace {
-Clock g_default_clock;
-Clock* g_clock = &g_default_clock;
+ServiceSlot<Clock> g_clock("time", "no clock installed; using an idle one that stays at 0 s");
 }  // namespace
 
-Clock& clock() { return *g_clock; }
-void set_clock(Clock* c) { g_clock = c ? c : &g_default_clock; }
+Clock& clock() { return g_clock.get(); }
+void set_clock(Clock* c) { g_clock.install(c); }
 
 void Clock::begin_frame(float real_dt) {
     if (!std::isfinite(real_dt) || real_dt < 0) real_dt = 0;

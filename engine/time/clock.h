@@ -41,7 +41,7 @@ private:
     bool in_fixed_step_ = false;
 };
 
-// The clock that game code reads
+// The clock that game code reads (engine/log/service.h: with none installed, a warning once and an idle one)
 Clock& clock();
 void set_clock(Clock* clock);
 

@@ -3,18 +3,28 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "engine/log/service.h"
 
 namespace th {
 namespace {
-Scheduler* g_scheduler = nullptr;
+// Its own clock stays at 0 s and nothing advances it, so its calls and waits never come due
+Scheduler& idle_scheduler() {
+    static Clock clock;
+    static Scheduler scheduler(clock);
+    return scheduler;
 }
+ServiceSlot<Scheduler> g_scheduler("time",
+                                   "no scheduler installed; timed calls and routine waits go to an idle one that "
+                                   "never runs them",
+                                   &idle_scheduler);
+}  // namespace
 
-Scheduler& scheduler() { return *g_scheduler; }
-void set_scheduler(Scheduler* s) { g_scheduler = s; }
+Scheduler& scheduler() { return g_scheduler.get(); }
+void set_scheduler(Scheduler* s) { g_scheduler.install(s); }
 
 void start_routine_from_call(Component& c, Routine&& r) {
-    if (!c.is_behaviour() || !g_scheduler) return;
-    g_scheduler->start_routine(static_cast<Behaviour&>(c), std::move(r));
+    if (!c.is_behaviour()) return;
+    scheduler().start_routine(static_cast<Behaviour&>(c), std::move(r));
 }
 
 // -- Routine plumbing -----------------------------------------------------------------------------------
@@ -49,13 +59,11 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
 
 // -- Scheduler ---------------------------------------------------------------------------------------------
 
-Scheduler::Scheduler(Clock& clock) : clock_(clock) {
-    if (!g_scheduler) g_scheduler = this;
-}
+Scheduler::Scheduler(Clock& clock) : clock_(clock) {}
 
 Scheduler::~Scheduler() {
     clear();
-    if (g_scheduler == this) g_scheduler = nullptr;
+    g_scheduler.release(this);
 }
 
 void Scheduler::push_call(Call call) {

@@ -98,6 +98,7 @@ private:
     bool maybe_dead_ = false;
 };
 
+// The scheduler of the running engine (engine/log/service.h: with none installed, a warning once and an idle one)
 Scheduler& scheduler();
 void set_scheduler(Scheduler* s);
 

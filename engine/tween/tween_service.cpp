@@ -9,11 +9,13 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
+#include "engine/log/service.h"
 
 namespace th {
 namespace {
 
-TweenService* g_tweens = nullptr;
+// Nothing advances the idle one, so its tweens stand still
+ServiceSlot<TweenService> g_tweens("tween", "no tween service installed; using an idle one whose tweens never advance");
 
 std::string number_text(double v) {
     char buf[32];
@@ -68,29 +70,13 @@ const char* tween_kind_name(TweenKind kind) {
     return "tween";
 }
 
-TweenService& tweens() {
-    if (!g_tweens) {
-        // Game code running without an engine still gets a service; nothing advances it, so say so once
-        static TweenService idle;
-        log::warning("tween service: none set; using an idle one whose tweens never advance");
-        g_tweens = &idle;
-    }
-    return *g_tweens;
-}
-TweenService* tweens_if_any() { return g_tweens; }
-void set_tweens(TweenService* service) { g_tweens = service; }
+TweenService& tweens() { return g_tweens.get(); }
+TweenService* tweens_if_any() { return g_tweens.installed(); }
+void set_tweens(TweenService* service) { g_tweens.install(service); }
 
-TweenService::TweenService() {
-    if (!g_tweens) {
-        g_tweens = this;
-    }
-}
+TweenService::TweenService() = default;
 
-TweenService::~TweenService() {
-    if (g_tweens == this) {
-        g_tweens = nullptr;
-    }
-}
+TweenService::~TweenService() { g_tweens.release(this); }
 
 // -- Requests ----------------------------------------------------------------------------------------------
 

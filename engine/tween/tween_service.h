@@ -194,9 +194,9 @@ private:
     size_t dead_ = 0;
 };
 
-// The service of the running engine (the first one created, unless set)
+// The service of the running engine (engine/log/service.h: with none installed, a warning once and an idle one)
 TweenService& tweens();
-// Null when no service exists (a component tested on its own)
+// Null when none is installed (a component tested on its own)
 TweenService* tweens_if_any();
 void set_tweens(TweenService* service);
 

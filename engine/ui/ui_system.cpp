@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/log/service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
@@ -15,8 +16,7 @@
 namespace th {
 namespace {
 
-UiSystem g_default_ui;
-UiSystem* g_ui = &g_default_ui;
+ServiceSlot<UiSystem> g_ui("ui", "no UI system installed; using an idle one");
 
 SceneObject* parent_object(const SceneObject& o) {
     Transform* p = o.transform().parent();
@@ -71,13 +71,13 @@ void dispatch(SceneObject& receiver, const PointerEvent& event, Hook hook, const
 
 }  // namespace
 
-UiSystem& ui() { return *g_ui; }
-void set_ui(UiSystem* system) { g_ui = system ? system : &g_default_ui; }
+UiSystem& ui() { return g_ui.get(); }
+void set_ui(UiSystem* system) { g_ui.install(system); }
 
 UiSystem::UiSystem() = default;
 
 UiSystem::~UiSystem() {
-    if (g_ui == this) g_ui = &g_default_ui;
+    g_ui.release(this);
 }
 
 // -- Routing --------------------------------------------------------------------------------------------

@@ -105,7 +105,7 @@ private:
     Ref<InputField> focused_;
 };
 
-// The UI system of the running engine (a default one until the engine sets its own)
+// The UI system of the running engine (engine/log/service.h: with none installed, a warning once and an idle one)
 UiSystem& ui();
 void set_ui(UiSystem* system);
 

@@ -47,7 +47,7 @@ void JsonLinesAnalyticsSink::send(const std::string& event, const std::map<std::
         f->handle = std::fopen(path_.c_str(), "a+");
         if (!f->handle) {
             failed_ = true;
-            log::warning("analytics: can't open '" + path_ + "' for appending; events of this run are dropped");
+            log::warning("analytics", "can't open '" + path_ + "' for appending; events of this run are dropped");
             return;
         }
         // Unbuffered: each event is one write, so a failure is seen at the event that had it
@@ -75,7 +75,7 @@ void JsonLinesAnalyticsSink::send(const std::string& event, const std::map<std::
         check_tail_ = true;
         if (!warned_) {
             warned_ = true;
-            log::warning("analytics: can't write to '" + path_ + "' (" +
+            log::warning("analytics", "can't write to '" + path_ + "' (" +
                          (error ? std::strerror(error) : "write failed") + "); events are lost until it can");
         }
     }

@@ -211,12 +211,15 @@ TEST_F(AppTest, StoredBytesThatAreNotUtf8AreReplacedInTheSummary) {
 }
 
 TEST_F(AppTest, AFirstSceneThatFailsToLoadExitsWithTheLoadersMessage) {
-    // A content folder like the real one, with a gameplay scene that is not JSON
+    // Content folders like the real one, with a gameplay scene that is not JSON, and with no menu scene
     fs::path content = dir / "content";
+    fs::path menuless = dir / "menuless";
     fs::create_directories(content / "scenes");
+    fs::create_directories(menuless / "scenes");
     for (const char* entry : {"models", "prefabs", "shaders", "settings.json", "scenes/main_menu.json"}) {
         fs::create_symlink(fs::path(TIDEHAUL_CONTENT_DIR) / entry, content / entry);
     }
+    fs::create_symlink(fs::path(TIDEHAUL_CONTENT_DIR) / "settings.json", menuless / "settings.json");
     std::ofstream(content / "scenes" / "gameplay.json") << "{\"scene\": \"Gameplay\", \"objects\": [\n";
     struct Case {
         std::string args;
@@ -224,9 +227,12 @@ TEST_F(AppTest, AFirstSceneThatFailsToLoadExitsWithTheLoadersMessage) {
     };
     const Case cases[] = {
         {"--content /nonexistent",
-         "tidehaul: cannot load the first scene 'MainMenu': /nonexistent/scenes/main_menu.json: cannot read the file"},
+         "tidehaul: cannot load the build list: settings: /nonexistent/settings.json: build_list: missing"},
         {"--content " + content.string() + " --level 1",
          "tidehaul: cannot load the scene 'Gameplay': scenes/gameplay.json: not valid JSON: parse error at line 2"},
+        {"--content " + menuless.string(), "tidehaul: cannot load the first scene 'MainMenu': " +
+                                               (menuless / "scenes" / "main_menu.json").string() +
+                                               ": cannot read the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

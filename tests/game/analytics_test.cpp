@@ -126,7 +126,8 @@ TEST_F(AnalyticsTest, FileSinkStartsTheFirstEventOnALineOfItsOwn) {
     AnalyticsUnity::set_sink(std::make_unique<JsonLinesAnalyticsSink>(path));
     AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelFailed, "=\xff");
     AnalyticsUnity::set_sink(nullptr);
-    EXPECT_EQ(read_lines(path), std::vector<std::string>{"{\"event\":\"GamePlay\",\"params\":{\"LevelFailed\":\"=\xef\xbf\xbd\"}}"});
+    const std::string replaced = "{\"event\":\"GamePlay\",\"params\":{\"LevelFailed\":\"=\xef\xbf\xbd\"}}";
+    EXPECT_EQ(read_lines(path), std::vector<std::string>{replaced});
     std::remove(path.c_str());
 }
 
