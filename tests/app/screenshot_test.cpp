@@ -63,8 +63,16 @@ protected:
         prefix = "env ASAN_OPTIONS=detect_leaks=0 " + prefix;
         std::string cmd = prefix + TIDEHAUL_EXE + std::string(" ") + args + " --screenshot " + png.string() +
                           " --data-dir " + dir.string() + " >" + (dir / "out.txt").string() + " 2>&1";
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        // On a busy machine xvfb-run now and then gives up before it starts the game (status 1, nothing
+        // printed); only then is the shot taken again
+        int code = -1;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            int status = std::system(cmd.c_str());
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            std::error_code ec;
+            if (code == 0 || fs::file_size(dir / "out.txt", ec) > 0) break;
+        }
+        return code;
     }
     // The end of what the last shot printed, for failure messages
     std::string output() const {
