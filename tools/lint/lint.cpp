@@ -229,7 +229,15 @@ std::vector<std::string> check_settings(const std::string& text, const std::stri
         faults.push_back(error);
         return faults;
     }
-    (void)content_dir;
+    for (size_t i = 0; i < build_list.size(); ++i) {
+        const BuildEntry& e = build_list[i];
+        std::string full = e.path[0] == '/' ? e.path : content_dir + "/" + e.path;
+        std::error_code ec;
+        if (!fs::is_regular_file(full, ec)) {
+            faults.push_back(name + ": build_list[" + std::to_string(i) + "]: scene '" + e.name + "': no scene file '" +
+                             e.path + "'");
+        }
+    }
     return faults;
 }
 

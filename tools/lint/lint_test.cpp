@@ -51,8 +51,9 @@ TEST(Lint, BrokenContentGivesOneLinePerFaultAndExitOne) {
     EXPECT_EQ(r.out[0].rfind("models/broken.gltf: not a glTF model: ", 0), 0u) << r.out[0];
     const Lines expected = {
         "scenes/truncated.json: not valid JSON: parse error at line 2, column 1: expected ',' or ']'",
-        // The settings: types of what the game reads
+        // The settings: types of what the game reads, and a build list naming a scene that isn't there
         "settings.json: privacy_policy: expected string, got number 42",
+        "settings.json: build_list[1]: scene 'Gone': no scene file 'scenes/gone.json'",
         // The shader manifest and the sources it names
         "shaders/shaders.json: shader 'Missing': cannot read 'shaders/nope.glsl'",
         "shaders/shaders.json: shader 'Odd': unknown key 'blend'",
@@ -77,7 +78,7 @@ TEST(Lint, BrokenContentGivesOneLinePerFaultAndExitOne) {
         "prefabs/bad.json: object 'Bad': MeshFilter.colour: unknown field",
     };
     EXPECT_EQ(Lines(r.out.begin() + 1, r.out.end()), expected);
-    EXPECT_EQ(r.err, "tidehaul-lint: 23 faults in 7 of 10 files\n");
+    EXPECT_EQ(r.err, "tidehaul-lint: 24 faults in 7 of 10 files\n");
 }
 
 TEST(Lint, IncludedLevelsAreCheckedWithTheirSceneAndOtherJsonIsSkipped) {
