@@ -1,5 +1,6 @@
 // The executable as a player's tools and the test scripts use it.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -38,8 +39,9 @@ Outcome run(const std::string& args, const std::string& env = "") {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tidehaul-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // Named by process too: other builds run these tests at the same time
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::temp_directory_path() / ("tidehaul-app-" + std::to_string(::getpid()) + "-" + test);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

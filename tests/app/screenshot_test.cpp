@@ -1,5 +1,6 @@
 // Smoke test of the real window: the game draws the main menu and a level into PNGs that are not blank.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,8 +49,9 @@ class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!have_xvfb() && !std::getenv("DISPLAY")) GTEST_SKIP() << "skipped: no display and no xvfb-run";
-        dir = fs::temp_directory_path() /
-              ("tidehaul-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // Named by process too: other builds run these tests at the same time
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::temp_directory_path() / ("tidehaul-shot-" + std::to_string(::getpid()) + "-" + test);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -57,7 +59,8 @@ protected:
 
     // The executable path and these arguments are fixed in this file
     int shoot(const std::string& args, const fs::path& png) {
-        std::string prefix = have_xvfb() ? "xvfb-run -a -s \"-screen 0 1280x720x24\" " : "";
+        std::string prefix =
+            have_xvfb() ? "xvfb-run -a -e " + (dir / "xvfb.txt").string() + " -s \"-screen 0 1280x720x24\" " : "";
         // The GL and windowing libraries keep allocations that a leak checker reports; our own code's leaks
         // are checked by the headless tests
         prefix = "env ASAN_OPTIONS=detect_leaks=0 " + prefix;
@@ -81,6 +84,8 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         std::string text = std::to_string(lines.size()) + " lines of output\n";
         for (size_t n = lines.size() > 30 ? lines.size() - 30 : 0; n < lines.size(); ++n) text += lines[n] + "\n";
+        std::ifstream xvfb(dir / "xvfb.txt");
+        for (std::string line; std::getline(xvfb, line);) text += "xvfb-run: " + line + "\n";
         return text;
     }
     fs::path dir;

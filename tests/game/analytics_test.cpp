@@ -1,8 +1,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -19,6 +22,11 @@
 
 namespace th {
 namespace {
+
+// A file name of this process's own: other builds run these tests at the same time
+std::string scratch(const std::string& name) {
+    return ::testing::TempDir() + "tidehaul-" + std::to_string(::getpid()) + "-" + name;
+}
 
 class AnalyticsTest : public ::testing::Test {
 protected:
@@ -60,13 +68,13 @@ TEST_F(AnalyticsTest, EnumeratorNamesAreTheWireFormat) {
 }
 
 TEST_F(AnalyticsTest, FileSinkAppendsJsonLines) {
-    std::string path = ::testing::TempDir() + "/analytics_test.jsonl";
-    std::remove(path.c_str());
-    AnalyticsUnity::set_sink(AnalyticsUnity::make_default_sink(::testing::TempDir()));
+    const std::string folder = scratch("analytics");
+    std::filesystem::create_directories(folder);
+    AnalyticsUnity::set_sink(AnalyticsUnity::make_default_sink(folder));
     AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::GamePlayStartWithLevel, "=3");
     AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelRestarted, "=3");
     AnalyticsUnity::set_sink(nullptr);
-    std::ifstream in(::testing::TempDir() + "/analytics.jsonl");
+    std::ifstream in(folder + "/analytics.jsonl");
     ASSERT_TRUE(in);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
@@ -74,7 +82,7 @@ TEST_F(AnalyticsTest, FileSinkAppendsJsonLines) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], R"({"event":"GamePlay","params":{"GamePlayStartWithLevel":"=3"}})");
     EXPECT_EQ(lines.back(), R"({"event":"GamePlay","params":{"LevelRestarted":"=3"}})");
-    std::remove((::testing::TempDir() + "/analytics.jsonl").c_str());
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(AnalyticsTest, FileSinkThatCannotOpenWarnsOnce) {
@@ -111,7 +119,7 @@ TEST_F(AnalyticsTest, FileSinkStartsTheFirstEventOnALineOfItsOwn) {
         {"a line cut short", "{\"event\":\"MainMenu\"}\n{\"event\":\"Gam",
          {"{\"event\":\"MainMenu\"}", "{\"event\":\"Gam", kStartLine}},
     };
-    const std::string path = ::testing::TempDir() + "/analytics_tail.jsonl";
+    const std::string path = scratch("analytics_tail.jsonl");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(path.c_str());
@@ -150,7 +158,7 @@ TEST_F(AnalyticsTest, FileSinkOnAFullDeviceWarnsOnce) {
 
 // The disk fills up in the middle of an event and is cleared later: the cut event is lost, the next one is whole
 TEST_F(AnalyticsTest, FileSinkGoesOnAfterTheDiskIsFullOnALineOfItsOwn) {
-    const std::string path = ::testing::TempDir() + "/analytics_full.jsonl";
+    const std::string path = scratch("analytics_full.jsonl");
     std::remove(path.c_str());
     AnalyticsUnity::set_sink(std::make_unique<JsonLinesAnalyticsSink>(path));
     AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::GamePlayStartWithLevel, "=3");

@@ -180,7 +180,8 @@ public:
 TEST_P(FirstRunKill, LeavesTheSetupWholeOrNotStarted) {
     const FirstRunSetup& setup = GetParam();
     const int writes = static_cast<int>(setup.keys.size());
-    const std::string folder = ::testing::TempDir() + "tidehaul-first-run-" + setup.name;
+    const std::string folder =
+        ::testing::TempDir() + "tidehaul-first-run-" + std::to_string(::getpid()) + "-" + setup.name;
     for (int kill_at = 1; kill_at <= writes + 1; ++kill_at) {
         SCOPED_TRACE("killed at write " + std::to_string(kill_at) + " of " + std::to_string(writes));
         std::filesystem::remove_all(folder);

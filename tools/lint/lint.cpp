@@ -418,9 +418,10 @@ Report check(const std::vector<std::string>& paths, const std::string& content_d
     }
     // The content folder itself is checked: the game cannot start without its settings
     std::error_code ec;
-    if (!content_full.empty() && std::find(names.begin(), names.end(), content_full + "/settings.json") == names.end()) {
+    const std::string settings_full = content_full + "/settings.json";
+    if (!content_full.empty() && std::find(names.begin(), names.end(), settings_full) == names.end()) {
         for (const auto& p : paths) {
-            if (normal(p) == content_full && !fs::exists(content_full + "/settings.json", ec)) {
+            if (normal(p) == content_full && !fs::exists(settings_full, ec)) {
                 ++report.files_checked;
                 report.files_with_faults +=
                     add_faults({"settings.json: missing; the game reads its build list from it"}) > 0;

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST(Lint, NumbersAreCheckedAgainstTheirLimits) {
          "Probe.offset: 3.5e+38 does not fit a float"},
         {R"("children": [{"name": "Kid", "scale": [1, 1, 2e4]}])", "object 'Thing/Kid': scale: 20000"},
     };
-    const std::string dir = ::testing::TempDir() + "tidehaul-lint-numbers";
+    const std::string dir = ::testing::TempDir() + "tidehaul-lint-numbers-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     const std::string file = dir + "/numbers.json";
     for (const Case& c : cases) {
