@@ -1,5 +1,7 @@
 #include "app/game_start.h"
 
+#include <algorithm>
+
 #include "engine/log/log.h"
 #include "game/gameplay/game_controller.h"
 #include "game/services/analytics_unity.h"
@@ -26,7 +28,7 @@ class LoadReport {
 public:
     LoadReport()
         : sink_([this](log::Level level, std::string_view text) {
-              if (level == log::Level::Error && first_error_.empty()) first_error_ = text;
+              if (level == log::Level::Error && first_error_.empty()) first_error_ = without_tag(text);
           }) {}
     // "cannot load WHAT: the loader's reason"
     std::string failure(const std::string& what) const {
@@ -34,6 +36,14 @@ public:
     }
 
 private:
+    // "scene: FILE: why" -> "FILE: why": the module tag says nothing to the player
+    static std::string without_tag(std::string_view text) {
+        auto colon = text.find(": ");
+        bool tagged = colon != std::string_view::npos && colon > 0 &&
+                      std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
+                                  [](char c) { return c >= 'a' && c <= 'z'; });
+        return std::string(tagged ? text.substr(colon + 2) : text);
+    }
     std::string first_error_;
     log::ScopedSink sink_;
 };

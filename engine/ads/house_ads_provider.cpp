@@ -101,11 +101,11 @@ void HouseAdsProvider::initialize(bool consent, std::function<void()> done) {
     init_state_ = InitState::Starting;
     init_remaining_ = init_seconds;
     init_done_ = std::move(done);
-    log::debug(std::string("ads: initialise consent ") + (consent ? "1" : "0"));
+    log::debug("ads", std::string("initialise consent ") + (consent ? "1" : "0"));
 }
 
 void HouseAdsProvider::start_load(Slot& slot, const char* kind, const std::string& id, const AdRequest& request) {
-    log::debug(std::string("ads: request ") + kind + " '" + id + "' " + describe_request(request));
+    log::debug("ads", std::string("request ") + kind + " '" + id + "' " + describe_request(request));
     slot.exists = true;
     slot.state = LoadState::Loading;
     slot.remaining = load_seconds;
@@ -161,11 +161,11 @@ bool HouseAdsProvider::interstitial_loaded(const std::string& id) const {
 
 void HouseAdsProvider::show_interstitial(const std::string& id) {
     if (!showing_.empty()) {
-        log::debug("ads: interstitial '" + id + "' not shown, '" + showing_ + "' is on screen");
+        log::debug("ads", "interstitial '" + id + "' not shown, '" + showing_ + "' is on screen");
         return;
     }
     if (!interstitial_loaded(id)) {
-        log::debug("ads: interstitial '" + id + "' not shown, it is not loaded");
+        log::debug("ads", "interstitial '" + id + "' not shown, it is not loaded");
         return;
     }
     showing_ = id;
@@ -246,7 +246,7 @@ void HouseAdsProvider::update(float unscaled_dt) {
 
     for (const Outcome& o : outcomes) {
         if (!o.ok) {
-            log::debug(std::string("ads: load failed '") + o.id + "': " + o.message);
+            log::debug("ads", std::string("load failed '") + o.id + "': " + o.message);
         }
         if (!listener_) {
             continue;

@@ -49,7 +49,7 @@ const AudioClip* ClipLibrary::get(const std::string& name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
     AudioClip clip;
     if (!synth::synthesise(name, clip)) {
-        if (reported_.insert(name).second) log::debug("audio: no clip named '" + name + "'");
+        if (reported_.insert(name).second) log::debug("audio", "no clip named '" + name + "'");
         return nullptr;
     }
     return add(std::move(clip));

@@ -19,11 +19,11 @@ void AudioMixer::expose(const std::string& parameter, const std::string& group, 
 bool AudioMixer::set_float(const std::string& parameter, float value) {
     auto it = parameters_.find(parameter);
     if (it == parameters_.end()) {
-        log::debug("audio mixer: no exposed parameter '" + parameter + "'");
+        log::debug("audio", "mixer: no exposed parameter '" + parameter + "'");
         return false;
     }
     if (std::isnan(value)) {
-        log::debug("audio mixer: parameter '" + parameter + "' set to a value that is not a number");
+        log::debug("audio", "mixer: parameter '" + parameter + "' set to a value that is not a number");
         return false;
     }
     it->second.db = std::clamp(value, kSilentDb, kMaxDb);
@@ -48,7 +48,7 @@ float AudioMixer::group_gain(const std::string& group) const {
         }
     }
     if (!found && reported_groups_.insert(group).second) {
-        log::debug("audio mixer: no group '" + group + "'; playing at full volume");
+        log::debug("audio", "mixer: no group '" + group + "'; playing at full volume");
     }
     return gain;
 }

@@ -40,14 +40,14 @@ void AudioSource::set_clip(const std::string& name) {
 
 bool AudioSource::can_play(const char* what) {
     if (is_active_and_enabled()) return true;
-    log::debug(std::string("audio: object '") + (object_ ? object().path() : std::string("?")) + "': cannot " + what +
+    log::debug("audio", std::string("object '") + (object_ ? object().path() : std::string("?")) + "': cannot " + what +
                " while the audio source or its object is off");
     return false;
 }
 
 const AudioClip* AudioSource::find_clip(const std::string& name) {
     if (name.empty()) {
-        if (!reported_no_clip_) log::debug("audio: object '" + object().path() + "': audio source has no clip");
+        if (!reported_no_clip_) log::debug("audio", "object '" + object().path() + "': audio source has no clip");
         reported_no_clip_ = true;
         return nullptr;
     }

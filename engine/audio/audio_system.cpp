@@ -8,7 +8,8 @@
 
 namespace th {
 namespace {
-ServiceSlot<AudioSystem> g_audio("audio", "no audio system installed; sources play into an idle one with the null backend");
+ServiceSlot<AudioSystem> g_audio("audio",
+                                 "no audio system installed; sources play into an idle one with the null backend");
 
 float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 }  // namespace

@@ -62,7 +62,8 @@ private:
     std::vector<AudioSource*> sources_;
 };
 
-// The audio system of the running engine (engine/log/service.h: with none installed, a warning once and an idle one)
+// The audio system of the running engine
+// With none installed: a warning once and an idle one (engine/log/service.h)
 AudioSystem& audio();
 void set_audio(AudioSystem* system);
 

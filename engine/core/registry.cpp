@@ -13,7 +13,7 @@ void LoadContext::report(const std::string& message) const {
     if (fault) {
         fault(where + ": " + message);
     } else {
-        log::error(where + ": " + message);
+        log::error("scene", where + ": " + message);
     }
 }
 
@@ -173,7 +173,7 @@ int send_message(SceneObject& object, const std::string& method, const MethodArg
     for (auto& r : receivers) {
         if (r && call_method(*r, method, arg)) ++n;
     }
-    if (n == 0) log::debug("object '" + object.path() + "': no method '" + method + "' on any behaviour");
+    if (n == 0) log::debug("registry", "object '" + object.path() + "': no method '" + method + "' on any behaviour");
     return n;
 }
 

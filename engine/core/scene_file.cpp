@@ -680,7 +680,7 @@ void install_json_scene_loader(World& world, std::string content_dir) {
     world.content_dir = content_dir;
     world.set_scene_loader([content_dir](World& w, const std::string& path, std::string& scene_name) {
         SceneLoadResult r = load_scene_file(w, path, content_dir);
-        for (const auto& f : r.faults) log::error(f);
+        for (const auto& f : r.faults) log::error("scene", f);
         scene_name = r.scene_name;
         return r.ok;
     });

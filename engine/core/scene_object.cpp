@@ -62,7 +62,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> component) {
 Component* SceneObject::add_component(const std::string& type_name) {
     const TypeDesc* desc = registry().find(type_name);
     if (!desc || !desc->create) {
-        log::debug("object '" + path() + "': unknown component type '" + type_name + "'");
+        log::debug("registry", "object '" + path() + "': unknown component type '" + type_name + "'");
         return nullptr;
     }
     return attach(desc->create());

@@ -371,7 +371,7 @@ SceneObject* World::instantiate(const SceneObject& source, Transform* parent) {
             const Component* sc = src->components()[i].get();
             const TypeDesc* desc = sc->type();
             if (!desc || !desc->create) {
-                log::debug("copy of '" + src->path() + "': component '" + sc->type_name() +
+                log::debug("world", "copy of '" + src->path() + "': component '" + sc->type_name() +
                            "' can't be copied (unregistered)");
                 continue;
             }
@@ -500,7 +500,7 @@ void World::flush_destroyed() {
 void World::dont_destroy_on_load(SceneObject* object) {
     if (!object) return;
     if (object->transform_->parent()) {
-        log::debug("dont_destroy_on_load: '" + object->path() + "' is not a root object; keeping its root");
+        log::debug("world", "dont_destroy_on_load: '" + object->path() + "' is not a root object; keeping its root");
         object = &object->transform_->root()->object();
     }
     if (object->scene_ == persistent_.get()) return;
@@ -543,7 +543,7 @@ int World::build_index_of(const std::string& name) const {
 
 bool World::load_scene(int build_index) {
     if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
-        log::debug("load_scene: no scene with build index " + std::to_string(build_index));
+        log::debug("scene", "no scene with build index " + std::to_string(build_index));
         return false;
     }
     requested_scene_ = build_index;
@@ -553,7 +553,7 @@ bool World::load_scene(int build_index) {
 bool World::load_scene(const std::string& name) {
     int index = build_index_of(name);
     if (index < 0) {
-        log::debug("load_scene: no scene named '" + name + "' in the build list");
+        log::debug("scene", "no scene named '" + name + "' in the build list");
         return false;
     }
     return load_scene(index);
@@ -563,7 +563,7 @@ std::shared_ptr<AsyncLoad> World::load_scene_async(int build_index) {
     auto op = std::make_shared<AsyncLoad>();
     op->build_index = build_index;
     if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
-        log::debug("load_scene_async: no scene with build index " + std::to_string(build_index));
+        log::debug("scene", "no scene with build index " + std::to_string(build_index) + " to load in the background");
         op->done = true;
         return op;
     }
@@ -595,7 +595,7 @@ bool World::perform_scene_change(int build_index) {
     std::string path = entry.path;
     if (!path.empty() && path[0] != '/' && !content_dir.empty()) path = content_dir + "/" + path;
     return replace_active_scene(std::move(scene), path, false,
-                                "scene '" + entry.name + "' (" + path + ") did not load; running it empty");
+                                "'" + entry.name + "' (" + path + ") did not load; running it empty");
 }
 
 bool World::replace_active_scene(std::unique_ptr<Scene> scene, const std::string& file, bool named_by_file,
@@ -615,7 +615,7 @@ bool World::replace_active_scene(std::unique_ptr<Scene> scene, const std::string
         active_scene_->name_ = loaded_name;
         active_scene_->build_index_ = build_index_of(loaded_name);
     }
-    if (!ok && !failure.empty()) log::error(failure);
+    if (!ok && !failure.empty()) log::error("scene", failure);
     active_scene_->loaded_ = true;
     notify_scene_loaded(*active_scene_);
     return ok;
@@ -633,7 +633,7 @@ void World::notify_scene_loaded(Scene& scene) {
 
 bool World::load_scene_now(int build_index) {
     if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
-        log::debug("load_scene: no scene with build index " + std::to_string(build_index));
+        log::debug("scene", "no scene with build index " + std::to_string(build_index));
         return false;
     }
     return perform_scene_change(build_index);

@@ -219,7 +219,8 @@ private:
     uint64_t last_id_ = 0;
 };
 
-// The world that free helpers (find, instantiate, destroy) act on (engine/log/service.h: with none installed, a warning once and an idle one)
+// The world that free helpers (find, instantiate, destroy) act on
+// With none installed: a warning once and an idle one (engine/log/service.h)
 World& current_world();
 void set_current_world(World* world);
 

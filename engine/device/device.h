@@ -64,7 +64,8 @@ private:
     bool supports_image_effects_ = true;
 };
 
-// The device in use: the engine's recording null device, or the one the platform installed (engine/log/service.h: with none installed, a warning once and an idle one)
+// The device in use: the engine's recording null device, or the one the platform installed
+// With none installed: a warning once and an idle one (engine/log/service.h)
 Device& device();
 void set_device(Device* device);
 

@@ -67,7 +67,8 @@ private:
     std::vector<Pointer> pointers_;
 };
 
-// The input of the running engine, fed by the platform or the script runner (engine/log/service.h: with none installed, a warning once and an idle one)
+// The input of the running engine, fed by the platform or the script runner
+// With none installed: a warning once and an idle one (engine/log/service.h)
 Input& input();
 void set_input(Input* input);
 

@@ -2,12 +2,14 @@
 // The debug console: three levels, written to stderr and optionally to a file,
 // plus a capture sink that tests install to check the exact lines.
 //
-// Engine lines carry a module tag: `log::warning("tween", "no service installed")` is the line
-// "tween: no service installed", so stderr shows "warning: tween: no service installed". The tag names the
-// engine module or the part of it the line comes from ("time", "tween", "prefs", "physics", "audio", "ads",
-// "scene", "settings", "world", "ui", "render", ...), in lower case, without the colon. Untagged lines are
-// written exactly as given: the game's own debug lines use them, so their texts stay as the game wrote them.
-// Sinks and captures receive the whole line, tag included.
+// Engine lines carry a module tag: `log::warning("tween", "no tween service installed")` is the line
+// "tween: no tween service installed", so stderr and the --log file show "warning: tween: no tween service
+// installed". The tag is one lower-case word, without the colon, naming the engine module or the part of it the
+// line comes from: "clock", "scheduler", "tween", "prefs", "input", "device", "audio", "ui", "ads", "physics",
+// "scene" (loading, scene changes), "world" (objects), "registry" (types and methods by name), "settings",
+// "animation", "damage", "nav", "path", "vehicle", "render", "platform", "assert". What follows names the
+// object, file or field the line is about. Untagged lines are written exactly as given: the game's own debug
+// lines use them, so their texts stay as the game wrote them. Sinks and captures receive the whole line.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -6,7 +6,7 @@
 // function-local static that nothing advances, freed at exit like any other static. It never hands out null.
 // Installing a service arms the warning again, so each stretch without one says so once.
 //
-//   namespace { ServiceSlot<Clock> g_clock("time", "no clock installed; using an idle one that stays at 0 s"); }
+//   namespace { ServiceSlot<Clock> g_clock("clock", "no clock installed; using an idle one that stays at 0 s"); }
 //   Clock& clock() { return g_clock.get(); }
 //   void set_clock(Clock* c) { g_clock.install(c); }
 //

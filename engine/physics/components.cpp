@@ -22,13 +22,13 @@ bool finite(const Vec3& v) {
 // Rejects a bad designer or code value with a warning that names the object and the field
 bool check(const Component& c, const char* field, bool ok, const std::string& rule) {
     if (!ok) {
-        std::string line = "physics: " + where(c);
+        std::string line = where(c);
         line += ": ";
         line += field;
         line += " ";
         line += rule;
         line += "; keeping the old value";
-        log::warning(line);
+        log::warning("physics", line);
     }
     return ok;
 }

@@ -220,7 +220,7 @@ bool PhysicsWorld::Impl::build_shape(ColliderState& cs, bool on_body) {
     cs.mesh.reset();
     auto fail = [&](const std::string& why) {
         if (!cs.reported_error) {
-            log::error("physics: " + where(c) + ": " + why + "; the collider is left out");
+            log::error("physics", where(c) + ": " + why + "; the collider is left out");
             cs.reported_error = true;
         }
         cs.shape.reset();
@@ -262,7 +262,7 @@ bool PhysicsWorld::Impl::build_shape(ColliderState& cs, bool on_body) {
         const MeshData& m = *d.mesh;
         if (d.convex || on_body) {
             if (!d.convex && !cs.warned_hull) {
-                log::warning("physics: " + where(c) + ": a mesh on a moving body collides as its convex hull");
+                log::warning("physics", where(c) + ": a mesh on a moving body collides as its convex hull");
                 cs.warned_hull = true;
             }
             auto hull = std::make_unique<btConvexHullShape>();

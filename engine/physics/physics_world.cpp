@@ -16,8 +16,8 @@ namespace th {
 using namespace physics_detail;
 
 namespace {
-ServiceSlot<PhysicsWorld> g_physics("physics",
-                                    "no physics world installed; colliders and bodies join an idle one that never steps");
+ServiceSlot<PhysicsWorld> g_physics(
+    "physics", "no physics world installed; colliders and bodies join an idle one that never steps");
 } // namespace
 
 PhysicsWorld& physics() {
@@ -166,7 +166,7 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::simulate(float dt) {
     if (!std::isfinite(dt) || dt <= 0.0f) {
-        log::warning("physics: step length must be a number > 0, got " + std::to_string(dt) + "; step skipped");
+        log::warning("physics", "step length must be a number > 0, got " + std::to_string(dt) + "; step skipped");
         return;
     }
     Impl& m = *impl_;

@@ -88,7 +88,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The physics world that colliders and bodies join when they are enabled (engine/log/service.h: with none installed, a warning once and an idle one)
+// The physics world that colliders and bodies join when they are enabled
+// With none installed: a warning once and an idle one (engine/log/service.h)
 PhysicsWorld& physics();
 void set_physics(PhysicsWorld* world);
 

@@ -8,7 +8,7 @@
 
 namespace th {
 namespace {
-ServiceSlot<Clock> g_clock("time", "no clock installed; using an idle one that stays at 0 s");
+ServiceSlot<Clock> g_clock("clock", "no clock installed; using an idle one that stays at 0 s");
 }  // namespace
 
 Clock& clock() { return g_clock.get(); }
@@ -25,7 +25,7 @@ void Clock::begin_frame(float real_dt) {
 
 void Clock::set_time_scale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {
-        log::warning("time scale must be a finite number >= 0; keeping " + std::to_string(time_scale_));
+        log::warning("clock", "time scale must be a finite number >= 0; keeping " + std::to_string(time_scale_));
         return;
     }
     time_scale_ = scale;
@@ -33,7 +33,7 @@ void Clock::set_time_scale(float scale) {
 
 void Clock::set_fixed_delta_time(float step) {
     if (!std::isfinite(step) || step <= 0) {
-        log::warning("physics step must be > 0; keeping " + std::to_string(fixed_delta_time_));
+        log::warning("clock", "physics step must be > 0; keeping " + std::to_string(fixed_delta_time_));
         return;
     }
     fixed_delta_time_ = step;

@@ -17,6 +17,10 @@ public:
     // Scaled seconds since start (during a physics step, the step's time)
     float time() const { return in_fixed_step_ ? fixed_time_ : time_; }
     float unscaled_time() const { return unscaled_time_; }
+    // The same two at full precision: the scheduler keeps due times in these, so that steps chained over a long
+    // run still fall due in the frame they should
+    double exact_time() const { return in_fixed_step_ ? fixed_time_ : time_; }
+    double exact_unscaled_time() const { return unscaled_time_; }
     float fixed_delta_time() const { return fixed_delta_time_; }
     void set_fixed_delta_time(float step);  // default 0.02 s; the game sets 0.03 s
     float fixed_time() const { return fixed_time_; }
@@ -41,7 +45,8 @@ private:
     bool in_fixed_step_ = false;
 };
 
-// The clock that game code reads (engine/log/service.h: with none installed, a warning once and an idle one)
+// The clock that game code reads
+// With none installed: a warning once and an idle one (engine/log/service.h)
 Clock& clock();
 void set_clock(Clock* clock);
 

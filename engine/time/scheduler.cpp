@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log/assert.h"
 #include "engine/log/log.h"
 #include "engine/log/service.h"
 
@@ -13,7 +14,7 @@ Scheduler& idle_scheduler() {
     static Scheduler scheduler(clock);
     return scheduler;
 }
-ServiceSlot<Scheduler> g_scheduler("time",
+ServiceSlot<Scheduler> g_scheduler("scheduler",
                                    "no scheduler installed; timed calls and routine waits go to an idle one that "
                                    "never runs them",
                                    &idle_scheduler);
@@ -53,11 +54,34 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
     // A routine cancelled while it ran stays cancelled
     if (s->status != RoutineState::Status::Cancelled) s->status = RoutineState::Status::Waiting;
     s->realtime = realtime;
-    s->wake_at = s->scheduler->now(realtime) + static_cast<double>(seconds > 0 ? seconds : 0.0f);
+    s->wake_at = s->scheduler->schedule_base(realtime) + static_cast<double>(seconds > 0 ? seconds : 0.0f);
     s->earliest_frame = s->scheduler->frame() + 1;
 }
 
 // -- Scheduler ---------------------------------------------------------------------------------------------
+
+// Marks a step as running for its extent; steps nest (a call that starts a routine runs its first part inside)
+class Scheduler::StepScope {
+public:
+    StepScope(Scheduler& s, double due, bool realtime) : s_(s), saved_(s.step_) { s.step_ = {true, realtime, due}; }
+    ~StepScope() { s_.step_ = saved_; }
+    StepScope(const StepScope&) = delete;
+    StepScope& operator=(const StepScope&) = delete;
+
+private:
+    Scheduler& s_;
+    Step saved_;
+};
+
+double Scheduler::schedule_base(bool realtime) const {
+    return step_.running && step_.realtime == realtime ? step_.due : now(realtime);
+}
+
+double Scheduler::step_time(double due, bool realtime) const {
+    double frame = realtime ? clock_.unscaled_delta_time() : clock_.delta_time();
+    double frame_start = now(realtime) - frame;
+    return due > frame_start + kDueSlack ? due : now(realtime);
+}
 
 Scheduler::Scheduler(Clock& clock) : clock_(clock) {}
 
@@ -78,12 +102,12 @@ void Scheduler::invoke(Behaviour& target, const std::string& method, float delay
 void Scheduler::invoke_repeating(Behaviour& target, const std::string& method, float delay, float rate) {
     const TypeDesc* t = target.type();
     if (!t || !t->method(method)) {
-        log::debug("timed call: '" + target.type_name() + "' on '" + target.object().path() + "' has no method '" +
-                   method + "'");
+        log::debug("scheduler", "timed call: '" + target.type_name() + "' on '" + target.object().path() +
+                                    "' has no method '" + method + "'");
         return;
     }
-    push_call({clock_.time() + static_cast<double>(std::max(delay, 0.0f)), ++call_seq_, Ref<Behaviour>(&target),
-               &target, method, rate, false});
+    push_call({schedule_base(false) + static_cast<double>(std::max(delay, 0.0f)), ++call_seq_,
+               Ref<Behaviour>(&target), &target, method, rate, false});
 }
 
 void Scheduler::cancel_invoke(Behaviour& target, const std::string& method) {
@@ -128,13 +152,14 @@ std::string failure_text(const RoutineState& s) {
 }  // namespace
 
 void Scheduler::resume(RoutineState& s) {
+    TH_ASSERT(s.current && !s.current.done(), "a waiting routine has a suspended frame to resume");
     s.status = RoutineState::Status::Running;
     ++busy_;
     s.current.resume();
     --busy_;
     if (s.status != RoutineState::Status::Waiting) maybe_dead_ = true;
     if (s.root.promise().error && s.status != RoutineState::Status::Cancelled) {
-        log::error(failure_text(s));
+        log::error("scheduler", failure_text(s));
         s.status = RoutineState::Status::Finished;
     }
 }
@@ -142,7 +167,7 @@ void Scheduler::resume(RoutineState& s) {
 RoutineHandle Scheduler::start_routine(Behaviour& owner, Routine routine) {
     if (!routine.valid()) return {};
     if (!owner.object().active_in_hierarchy()) {
-        log::debug("routine not started: '" + owner.object().path() + "' is inactive");
+        log::debug("scheduler", "routine not started: '" + owner.object().path() + "' is inactive");
         return {};
     }
     auto state = std::make_unique<RoutineState>();
@@ -167,7 +192,7 @@ bool Scheduler::start_routine(Behaviour& owner, const std::string& method) {
     if (!m) {
         std::string text = owner.type_name();
         text.insert(0, 1, '\'');
-        log::debug(text + "' on '" + owner.object().path() + "' has no routine '" + method + "'");
+        log::debug("scheduler", text + "' on '" + owner.object().path() + "' has no routine '" + method + "'");
         return false;
     }
     m->call(owner, {});
@@ -233,9 +258,9 @@ void Scheduler::reap() {
 void Scheduler::advance() {
     ++busy_;
     // Timed calls that fall due now, in due order; calls scheduled during this pass wait for a later frame
-    double now_scaled = clock_.time();
+    double now_scaled = now(false);
     uint64_t last_seq = call_seq_;
-    while (!calls_.empty() && calls_.front().due <= now_scaled + 1e-9) {
+    while (!calls_.empty() && calls_.front().due <= now_scaled + kDueSlack) {
         std::pop_heap(calls_.begin(), calls_.end(), later);
         Call c = std::move(calls_.back());
         calls_.pop_back();
@@ -251,6 +276,7 @@ void Scheduler::advance() {
             next.seq = ++call_seq_;
             held_.push_back(std::move(next));
         }
+        StepScope step(*this, step_time(c.due, false), false);
         call_method(*c.target, c.method);
     }
     for (auto& c : held_) {
@@ -268,7 +294,8 @@ void Scheduler::advance() {
             maybe_dead_ = true;
             continue;
         }
-        if (clock_.frame_count() < s->earliest_frame || now(s->realtime) + 1e-9 < s->wake_at) continue;
+        if (clock_.frame_count() < s->earliest_frame || now(s->realtime) + kDueSlack < s->wake_at) continue;
+        StepScope step(*this, step_time(s->wake_at, s->realtime), s->realtime);
         resume(*s);
     }
     --busy_;

@@ -2,6 +2,12 @@
 // Timed calls by method name and routines, both on scaled time. At time scale 0 both stand still.
 // Timed calls die with their behaviour or scene but keep running while the object is inactive;
 // routines stop when their object is deactivated or destroyed.
+//
+// A call or a wait made while a timed call or a routine step runs counts from the moment that step was due,
+// not from the frame that ran it: a chain of steps adds up to the sum of its delays (within the last frame)
+// instead of gaining the overshoot of every step. A step that could not run in the frame it fell due (shorter
+// than a frame, or next_frame) counts from the frame it ran in. Calls and waits made anywhere else count from
+// the current time.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,8 +67,11 @@ public:
     void advance();
     void clear();
 
-    double now(bool realtime) const { return realtime ? clock_.unscaled_time() : clock_.time(); }
+    double now(bool realtime) const { return realtime ? clock_.exact_unscaled_time() : clock_.exact_time(); }
     int frame() const { return clock_.frame_count(); }
+    // Where a delay given now counts from, on the scaled or the unscaled clock: the due time of the running
+    // step when there is one on that clock, else now(realtime)
+    double schedule_base(bool realtime) const;
 
     void on_behaviour_deactivated(Behaviour& b) override;
     void on_component_destroyed(Component& c) override;
@@ -78,11 +87,25 @@ private:
         bool cancelled;
     };
     static bool later(const Call& a, const Call& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    // Slack when comparing due times with the clock: delays are floats, so a step due "at 0.15 s" may sit a few
+    // ten-millionths of a second past the frame that reaches 0.15 s
+    static constexpr double kDueSlack = 1e-6;
     void push_call(Call call);
     void cancel_state(RoutineState& s);
     // Frees finished and cancelled routines, unless a routine is running right now (it may be the one)
     void reap();
     void resume(RoutineState& s);
+    // The moment a step that is due now counts as having happened: its due time when that fell within this
+    // frame, else (it was held to a later frame) the current time
+    double step_time(double due, bool realtime) const;
+
+    // The step advance() is running, if any, for schedule_base
+    struct Step {
+        bool running = false;
+        bool realtime = false;
+        double due = 0.0;
+    };
+    class StepScope;
 
     Clock& clock_;
     std::vector<Call> calls_;  // a heap, earliest on top
@@ -96,9 +119,11 @@ private:
     int busy_ = 0;
     // Some routine may have finished or been cancelled since the last reap
     bool maybe_dead_ = false;
+    Step step_;
 };
 
-// The scheduler of the running engine (engine/log/service.h: with none installed, a warning once and an idle one)
+// The scheduler of the running engine
+// With none installed: a warning once and an idle one (engine/log/service.h)
 Scheduler& scheduler();
 void set_scheduler(Scheduler* s);
 

@@ -83,7 +83,7 @@ TweenService::~TweenService() { g_tweens.release(this); }
 // Checks run on every request (movers re-issue theirs each frame), so messages are only built on failure
 bool TweenService::validate(const SceneObject& object, TweenKind kind, const TweenRequest& r) const {
     auto reject = [&](const std::string& fault) {
-        log::error("tween on '" + object.path() + "' (" + tween_kind_name(kind) + "): " + fault + "; request ignored");
+        log::error("tween", "'" + object.path() + "' (" + tween_kind_name(kind) + "): " + fault + "; request ignored");
         return false;
     };
     auto got = [](float v) { return ", got " + number_text(v); };
@@ -154,7 +154,7 @@ bool TweenService::start(SceneObject& object, TweenKind kind, const TweenRequest
         colour = colour_target_of(object);
         auto* owner = dynamic_cast<Component*>(colour);
         if (!owner) {
-            log::error("tween on '" + object.path() + "' (colour): the object has no component with a colour (UI "
+            log::error("tween", "'" + object.path() + "' (colour): the object has no component with a colour (UI "
                        "image, text); request ignored");
             return false;
         }
@@ -317,12 +317,12 @@ bool TweenService::is_paused(const SceneObject& object, TweenKind kind) const {
 bool TweenService::set_duration(const SceneObject& object, TweenKind kind, float seconds) {
     Tween* t = find(object, kind);
     if (!t) {
-        log::debug("tween on '" + object.path() + "': no " + tween_kind_name(kind) +
+        log::debug("tween", "'" + object.path() + "': no " + tween_kind_name(kind) +
                    " tween to change the duration of");
         return false;
     }
     if (!finite(seconds) || seconds <= 0.0f) {
-        log::error("tween on '" + object.path() + "' (" + tween_kind_name(kind) +
+        log::error("tween", "'" + object.path() + "' (" + tween_kind_name(kind) +
                    "): duration must be more than zero seconds, got " + number_text(seconds) + "; kept " +
                    number_text(t->duration));
         return false;
@@ -537,7 +537,7 @@ void TweenService::advance(float scaled_dt) {
             if (c.target) {
                 send_message(*c.target, c.method);
             } else {
-                log::debug("tween completion '" + c.method + "': its target object is gone");
+                log::debug("tween", "completion '" + c.method + "': its target object is gone");
             }
         }
     }

@@ -194,7 +194,8 @@ private:
     size_t dead_ = 0;
 };
 
-// The service of the running engine (engine/log/service.h: with none installed, a warning once and an idle one)
+// The service of the running engine
+// With none installed: a warning once and an idle one (engine/log/service.h)
 TweenService& tweens();
 // Null when none is installed (a component tested on its own)
 TweenService* tweens_if_any();

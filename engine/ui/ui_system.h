@@ -105,7 +105,8 @@ private:
     Ref<InputField> focused_;
 };
 
-// The UI system of the running engine (engine/log/service.h: with none installed, a warning once and an idle one)
+// The UI system of the running engine
+// With none installed: a warning once and an idle one (engine/log/service.h)
 UiSystem& ui();
 void set_ui(UiSystem* system);
 

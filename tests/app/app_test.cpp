@@ -229,7 +229,7 @@ TEST_F(AppTest, AFirstSceneThatFailsToLoadExitsWithTheLoadersMessage) {
     };
     const Case cases[] = {
         {"--content /nonexistent",
-         "tidehaul: cannot load the build list: settings: /nonexistent/settings.json: build_list: missing"},
+         "tidehaul: cannot load the build list: /nonexistent/settings.json: build_list: missing"},
         {"--content " + content.string() + " --level 1",
          "tidehaul: cannot load the scene 'Gameplay': scenes/gameplay.json: not valid JSON: parse error at line 2"},
         {"--content " + menuless.string(), "tidehaul: cannot load the first scene 'MainMenu': " +

@@ -112,7 +112,7 @@ TEST_F(AudioModel, MixerParametersScaleTheirGroupsInDecibels) {
     log::Capture log;
     EXPECT_FALSE(system->mixer().set_float("Master", -10.0f));
     EXPECT_FALSE(system->mixer().get_float("Master", db));
-    EXPECT_TRUE(log.contains("audio mixer: no exposed parameter 'Master'"));
+    EXPECT_TRUE(log.contains("audio: mixer: no exposed parameter 'Master'"));
 }
 
 TEST_F(AudioModel, AClipEndsByItselfAndALoopDoesNot) {

@@ -77,7 +77,7 @@ TEST_F(Instantiate, InnerReferencesPointIntoTheCopyAndOuterOnesStay) {
     // The source keeps its own references
     EXPECT_EQ(ship_->target.get(), &gun_->object());
     EXPECT_EQ(gun_->target.get(), &ship_->object());
-    EXPECT_EQ(capture_.count("copy of 'Ship/Gun': component 'Unlisted' can't be copied (unregistered)"), 1);
+    EXPECT_EQ(capture_.count("world: copy of 'Ship/Gun': component 'Unlisted' can't be copied (unregistered)"), 1);
 }
 
 TEST_F(Instantiate, CopiesFieldsFlagsAndPose) {

@@ -39,7 +39,7 @@ TEST_F(Messages, SendMessageWithoutAReceiverLogsOnce) {
     EXPECT_EQ(send_message(*o, "okbtn"), 0);
     ASSERT_EQ(capture_.lines().size(), 1u);
     EXPECT_EQ(capture_.lines()[0].level, log::Level::Debug);
-    EXPECT_EQ(capture_.lines()[0].text, "object 'UI/OkButton': no method 'okbtn' on any behaviour");
+    EXPECT_EQ(capture_.lines()[0].text, "registry: object 'UI/OkButton': no method 'okbtn' on any behaviour");
 }
 
 TEST_F(Messages, SendMessageReachesDisabledBehavioursButNotInactiveObjects) {

@@ -113,8 +113,8 @@ TEST_F(SceneChange, UnknownScenesAreRefusedWithADebugLine) {
     log::Capture capture;
     EXPECT_FALSE(engine_.world.load_scene(7));
     EXPECT_FALSE(engine_.world.load_scene("Nowhere"));
-    EXPECT_TRUE(capture.contains("load_scene: no scene with build index 7"));
-    EXPECT_TRUE(capture.contains("load_scene: no scene named 'Nowhere' in the build list"));
+    EXPECT_TRUE(capture.contains("scene: no scene with build index 7"));
+    EXPECT_TRUE(capture.contains("scene: no scene named 'Nowhere' in the build list"));
     auto op = engine_.world.load_scene_async(-1);
     EXPECT_TRUE(op->done);
     engine_.frame();
@@ -127,7 +127,7 @@ TEST_F(SceneChange, AMissingSceneFileRunsEmptyWithAnError) {
     engine_.frame();
     EXPECT_EQ(engine_.world.active_scene().name(), "Broken");
     EXPECT_EQ(engine_.world.active_scene().object_count(), 0u);
-    EXPECT_EQ(capture.count("scene 'Broken' (" + fixture_path("scenes/does_not_exist.json") +
+    EXPECT_EQ(capture.count("scene: 'Broken' (" + fixture_path("scenes/does_not_exist.json") +
                             ") did not load; running it empty"),
               1);
 }

@@ -284,7 +284,7 @@ TEST_F(AnimationTest, AnimatorParametersReadBackAndUnknownOnesWarn) {
 
     log::Capture cap;
     a->set_bool("Walking", true);
-    EXPECT_TRUE(logged(cap, "object 'Man': Animator.set_bool: no parameter 'Walking'"));
+    EXPECT_TRUE(logged(cap, "animation: object 'Man': Animator.set_bool: no parameter 'Walking'"));
     a->set_float("Runing", 2.0f);
     EXPECT_TRUE(logged(cap, "parameter 'Runing' is a bool, not a float"));
     EXPECT_FALSE(a->get_bool("Runing"));

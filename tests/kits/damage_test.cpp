@@ -157,7 +157,7 @@ TEST_F(KitTest, DamageGoesToReceiversOnTheObjectOrItsNearestAncestor) {
 
     log::Capture cap;
     EXPECT_EQ(deliver_damage(*rock, 1.0f, ship, damage_type::bullet), 0);
-    EXPECT_TRUE(logged(cap, "object 'Rock': no damage receiver"));
+    EXPECT_TRUE(logged(cap, "damage: object 'Rock': no damage receiver"));
 }
 
 TEST_F(KitTest, HardImpactsAboveTheThresholdBecomeDamage) {

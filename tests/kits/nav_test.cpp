@@ -76,7 +76,7 @@ TEST_F(NavTest, ObstacleVolumesLeaveNoIslandsAndPathsKeepTheAgentRadiusClear) {
 TEST_F(NavTest, DestinationsOffTheMeshOrWithoutASurfaceFailWithAMessage) {
     log::Capture cap;
     EXPECT_FALSE(agent->set_destination(Vec3(100, 0, 0)));
-    EXPECT_TRUE(logged(cap, "object 'Dog': NavMeshAgent: no path"));
+    EXPECT_TRUE(logged(cap, "nav: object 'Dog': NavMeshAgent: no path"));
     EXPECT_FALSE(agent->has_path());
     run_for(0.5f);
     EXPECT_EQ(dog->transform().position(), Vec3(-6, 0, 0));
@@ -84,7 +84,7 @@ TEST_F(NavTest, DestinationsOffTheMeshOrWithoutASurfaceFailWithAMessage) {
     world_.destroy(surface);
     frame();
     EXPECT_FALSE(agent->set_destination(Vec3(6, 0, 0)));
-    EXPECT_TRUE(logged(cap, "object 'Dog': NavMeshAgent: the scene has no NavMeshSurface"));
+    EXPECT_TRUE(logged(cap, "nav: object 'Dog': NavMeshAgent: the scene has no NavMeshSurface"));
 }
 
 TEST_F(NavTest, StoppingDistanceHoldsTheAgentShortAndStopHoldsItStill) {

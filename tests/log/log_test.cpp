@@ -21,7 +21,8 @@ TEST(LogTags, ATaggedLineReadsTagColonText) {
     };
     const Case cases[] = {
         {"tween", "no tween service installed", "tween: no tween service installed"},
-        {"prefs", "'a.sqlite': key 'x': field 'value' is a blob", "prefs: 'a.sqlite': key 'x': field 'value' is a blob"},
+        {"prefs", "'a.sqlite': key 'x': field 'value' is a blob",
+         "prefs: 'a.sqlite': key 'x': field 'value' is a blob"},
         // No tag: the text exactly as given, which is how the game's own debug lines stay as they are
         {"", "Start Function   Gameplay", "Start Function   Gameplay"},
         {"ui", "", "ui: "},

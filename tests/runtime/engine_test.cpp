@@ -51,12 +51,13 @@ struct Accessor {
 };
 
 const Accessor kAccessors[] = {
-    {"clock", "time: no clock installed; using an idle one that stays at 0 s",
+    {"clock", "clock: no clock installed; using an idle one that stays at 0 s",
      [](Objects&) {
          EXPECT_EQ(clock().time(), 0.0f);
          EXPECT_EQ(clock().frame_count(), 0);
      }},
-    {"scheduler", "time: no scheduler installed; timed calls and routine waits go to an idle one that never runs them",
+    {"scheduler",
+     "scheduler: no scheduler installed; timed calls and routine waits go to an idle one that never runs them",
      [](Objects& o) {
          // Runs to its first wait at once, as always, and then never comes due
          int before = o.idler->steps;

@@ -1,5 +1,5 @@
 // Timed calls and routines on scaled time: standing still at time scale 0, what survives deactivation and
-// removal, several calls of one name, repeats, nesting, starting by name.
+// removal, several calls of one name, repeats, nesting, starting by name, chains that keep their total.
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,12 +106,55 @@ public:
         record("started_other");
     }
 
+    // Chains whose every step schedules the next one from inside itself; the end writes the time it came
+    double finished_at = -1.0;
+    int chain_left = 0;
+    float chain_delay = 0.0f;
+    void chain_call() {
+        if (--chain_left > 0) {
+            scheduler().invoke(*this, "chain_call", chain_delay);
+            return;
+        }
+        finished_at = clock().time();
+    }
+    Routine chain_waits(int steps, float seconds) {
+        for (int i = 0; i < steps; ++i) co_await wait_seconds(seconds);
+        finished_at = clock().time();
+    }
+    Routine chain_realtime_waits(int steps, float seconds) {
+        for (int i = 0; i < steps; ++i) co_await wait_seconds_realtime(seconds);
+        finished_at = clock().unscaled_time();
+    }
+    // Waits, then a timed call, then a routine started by that call, then its waits: 0.75 + 0.875 + 1.875 s
+    Routine mixed_first() {
+        for (int i = 0; i < 2; ++i) co_await wait_seconds(0.375f);
+        scheduler().invoke(*this, "mixed_call", 0.875f);
+    }
+    void mixed_call() { scheduler().start_routine(*this, mixed_last()); }
+    Routine mixed_last() {
+        for (int i = 0; i < 3; ++i) co_await wait_seconds(0.625f);
+        finished_at = clock().time();
+    }
+    // Steps that cannot keep their own time (a frame each at the least) before an ordinary wait
+    Routine frames_then_wait(int frames, float seconds) {
+        for (int i = 0; i < frames; ++i) co_await next_frame();
+        co_await wait_seconds(seconds);
+        finished_at = clock().time();
+    }
+    Routine short_waits_then_wait(int steps, float seconds) {
+        for (int i = 0; i < steps; ++i) co_await wait_seconds(0.001f);
+        co_await wait_seconds(seconds);
+        finished_at = clock().time();
+    }
+
     static void describe(TypeInfo<Worker>& t) {
         t.method("tick", &Worker::tick)
             .method("tick_until", &Worker::tick_until)
             .method("hide_self", &Worker::hide_self)
             .method("ticker", &Worker::ticker)
-            .method("parent", &Worker::parent);
+            .method("parent", &Worker::parent)
+            .method("chain_call", &Worker::chain_call)
+            .method("mixed_call", &Worker::mixed_call);
     }
 };
 
@@ -268,7 +311,7 @@ TEST_F(Scheduling, ACallForAMethodTheTypeLacksIsRefusedWithADebugLine) {
     log::Capture capture;
     engine_.scheduler.invoke(*worker_, "nope", 0.1f);
     EXPECT_FALSE(engine_.scheduler.is_invoking(*worker_));
-    EXPECT_EQ(capture.count("timed call: 'Worker' on 'W' has no method 'nope'"), 1);
+    EXPECT_EQ(capture.count("scheduler: timed call: 'Worker' on 'W' has no method 'nope'"), 1);
 }
 
 TEST_F(Scheduling, RepeatingCallsRunUntilCancelledEvenFromInside) {
@@ -324,7 +367,7 @@ TEST_F(Scheduling, RoutineStartedByName) {
 
     log::Capture capture;
     EXPECT_FALSE(engine_.scheduler.start_routine(*worker_, "nope"));
-    EXPECT_EQ(capture.count("'Worker' on 'W' has no routine 'nope'"), 1);
+    EXPECT_EQ(capture.count("scheduler: 'Worker' on 'W' has no routine 'nope'"), 1);
 }
 
 TEST_F(Scheduling, StopOneRoutineByItsHandle) {
@@ -353,7 +396,7 @@ TEST_F(Scheduling, RoutineOnAnInactiveObjectDoesNotStart) {
     worker_->object().set_active(false);
     RoutineHandle h = engine_.scheduler.start_routine(*worker_, worker_->wait_then("x", 0.0f));
     EXPECT_FALSE(h);
-    EXPECT_EQ(capture.count("routine not started: 'W' is inactive"), 1);
+    EXPECT_EQ(capture.count("scheduler: routine not started: 'W' is inactive"), 1);
 }
 
 TEST_F(Scheduling, RoutineStartedFromARoutineRunsAtOnce) {
@@ -369,7 +412,77 @@ TEST_F(Scheduling, FailingRoutineIsLoggedAndDropped) {
     EXPECT_EQ(engine_.scheduler.routine_count(), 0u);
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0].level, log::Level::Error);
-    EXPECT_EQ(capture.lines()[0].text, "routine on 'W' failed: boom");
+    EXPECT_EQ(capture.lines()[0].text, "scheduler: routine on 'W' failed: boom");
+}
+
+// Every chain below adds up to 3.5 s in steps that are no whole number of 1/60 s frames (0.125 s is 7.5 of
+// them). Counting each step from the frame that ran the last one would end from 3.55 to 3.73 s.
+struct Chain {
+    const char* name;
+    void (*start)(Engine&, Worker&);
+    bool realtime;
+};
+
+class SchedulingChains : public Scheduling, public ::testing::WithParamInterface<Chain> {};
+
+TEST_P(SchedulingChains, AChainOfStepsEndsAtTheSumOfItsDelays) {
+    const Chain& chain = GetParam();
+    double start = chain.realtime ? engine_.clock.unscaled_time() : engine_.clock.time();
+    chain.start(engine_, *worker_);
+    for (int i = 0; i < 600 && worker_->finished_at < 0.0; ++i) engine_.frame();
+    ASSERT_GE(worker_->finished_at, 0.0) << "the chain never ended";
+    double took = worker_->finished_at - start;
+    EXPECT_GE(took, 3.5 - 1e-4);
+    EXPECT_LE(took, 3.5 + Engine::kFrame + 1e-4);
+}
+
+const Chain kChains[] = {
+    {"TimedCalls",
+     [](Engine& e, Worker& w) {
+         w.chain_left = 28;
+         w.chain_delay = 0.125f;
+         e.scheduler.invoke(w, "chain_call", 0.125f);
+     },
+     false},
+    {"RoutineWaits", [](Engine& e, Worker& w) { e.scheduler.start_routine(w, w.chain_waits(28, 0.125f)); }, false},
+    {"WaitsAndCallsMixed", [](Engine& e, Worker& w) { e.scheduler.start_routine(w, w.mixed_first()); }, false},
+    // Frozen game time: realtime waits chain on the unscaled clock
+    {"RealtimeWaitsAtTimeScaleZero",
+     [](Engine& e, Worker& w) {
+         e.clock.set_time_scale(0.0f);
+         e.scheduler.start_routine(w, w.chain_realtime_waits(28, 0.125f));
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chains, SchedulingChains, ::testing::ValuesIn(kChains),
+                         [](const ::testing::TestParamInfo<Chain>& info) { return info.param.name; });
+
+TEST_F(Scheduling, StepsThatTakeAWholeFrameCountFromTheFrameThatRanThem) {
+    const double frame = Engine::kFrame;
+    struct Case {
+        const char* name;
+        Routine (*make)(Worker&, int, float);
+        int steps;
+        double expected;  // seconds from the start
+    };
+    // 60 next_frame steps, or 100 waits shorter than a frame, take a frame each; the wait after them is a whole
+    // second from the last of them, never shortened by time those steps did not take
+    const Case cases[] = {
+        {"next_frame", [](Worker& w, int n, float s) { return w.frames_then_wait(n, s); }, 60, 60 * frame + 1.0},
+        {"short waits", [](Worker& w, int n, float s) { return w.short_waits_then_wait(n, s); }, 100,
+         100 * frame + 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        worker_->finished_at = -1.0;
+        double start = engine_.clock.time();
+        engine_.scheduler.start_routine(*worker_, c.make(*worker_, c.steps, 1.0f));
+        for (int i = 0; i < 600 && worker_->finished_at < 0.0; ++i) engine_.frame();
+        double took = worker_->finished_at - start;
+        EXPECT_GE(took, c.expected - 1e-4);
+        EXPECT_LE(took, c.expected + frame + 1e-4);
+    }
 }
 
 } // namespace

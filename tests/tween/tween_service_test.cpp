@@ -274,7 +274,7 @@ TEST_F(TweenServiceTest, SetDurationChangesTheRateWithoutAJump) {
 
     log::Capture capture;
     EXPECT_FALSE(service.set_duration(o, TweenKind::Move, -1.0f));
-    EXPECT_TRUE(logged(capture, "tween on 'Delayed' (move): duration must be more than zero seconds, got -1"));
+    EXPECT_TRUE(logged(capture, "tween: 'Delayed' (move): duration must be more than zero seconds, got -1"));
     EXPECT_FALSE(service.set_duration(o, TweenKind::Scale, 2.0f));
     run(1.0f, 0.25f);
     EXPECT_FLOAT_EQ(o.transform().local_position().x, 7.5f);
@@ -322,7 +322,7 @@ TEST_F(TweenServiceTest, CompletionToARemovedTargetIsDropped) {
     log::Capture capture;
     run(1.0f, 0.25f);
     EXPECT_TRUE(received_calls().empty());
-    EXPECT_TRUE(capture.contains("tween completion 'arrived': its target object is gone"));
+    EXPECT_TRUE(capture.contains("tween: completion 'arrived': its target object is gone"));
     EXPECT_EQ(o.transform().local_position().x, 1.0f);
 }
 
@@ -490,7 +490,7 @@ TEST_F(TweenServiceTest, ColourTweenFadesTheColourOfTheObjectsColourTarget) {
 
     log::Capture capture;
     EXPECT_FALSE(service.colour(black, {.colour = Color{1, 1, 1, 1}}));
-    EXPECT_TRUE(logged(capture, "tween on 'blackTexture' (colour): the object has no component with a colour"));
+    EXPECT_TRUE(logged(capture, "tween: 'blackTexture' (colour): the object has no component with a colour"));
 }
 
 TEST_F(TweenServiceTest, PunchSwingsAroundTheRestScaleAndReturnsToIt) {

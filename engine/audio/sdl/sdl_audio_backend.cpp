@@ -28,13 +28,13 @@ SdlAudioBackend::SdlAudioBackend(const Options& options) : options_(options) {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (ok) {
             dummy_ = true;
-            log::debug("audio: " + first_error);
-            log::warning("audio: no sound device; running silent");
+            log::debug("audio", first_error);
+            log::warning("audio", "no sound device; running silent");
             return;
         }
     }
-    log::debug("audio: " + first_error);
-    log::warning("audio: no sound device; running silent");
+    log::debug("audio", first_error);
+    log::warning("audio", "no sound device; running silent");
 }
 
 bool SdlAudioBackend::try_open() {
@@ -66,7 +66,7 @@ Mix_Chunk* SdlAudioBackend::chunk_for(const AudioClip& clip) {
     // SDL_mixer converts the WAV to the device format into its own buffer, so `wav` may go afterwards
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) log::debug("audio: clip '" + clip.name + "' could not be loaded: " + SDL_GetError());
+    if (!chunk) log::debug("audio", "clip '" + clip.name + "' could not be loaded: " + SDL_GetError());
     chunks_[&clip] = chunk;
     return chunk;
 }
@@ -82,7 +82,7 @@ VoiceId SdlAudioBackend::play(const AudioClip& clip, const VoiceParams& params) 
         channel = Mix_PlayChannel(-1, chunk, params.loop ? -1 : 0);
     }
     if (channel < 0) {
-        log::debug("audio: no free channel for clip '" + clip.name + "'");
+        log::debug("audio", "no free channel for clip '" + clip.name + "'");
         return kNoVoice;
     }
     VoiceId id = next_id_++;

@@ -353,7 +353,7 @@ AnimationClip& Animation::add_clip(AnimationClip c) {
 bool Animation::play() {
     if (clip.empty()) {
         if (clips.empty()) {
-            log::debug("object '" + object().path() + "': Animation has no clips to play");
+            log::debug("animation", "object '" + object().path() + "': Animation has no clips to play");
             return false;
         }
         return play(clips.front().name);
@@ -370,7 +370,7 @@ bool Animation::play(const std::string& name) {
         }
     }
     if (index < 0) {
-        log::debug("object '" + object().path() + "': Animation has no clip '" + name + "'");
+        log::debug("animation", "object '" + object().path() + "': Animation has no clip '" + name + "'");
         return false;
     }
     current_ = index;
@@ -414,8 +414,8 @@ void Animation::resolve_tracks() {
     for (const auto& t : c.tracks) {
         Transform* target = t.path.empty() ? &transform() : transform().find(t.path);
         if (!target) {
-            log::debug("object '" + object().path() + "': Animation clip '" + c.name + "': no child '" + t.path +
-                       "' for a track");
+            log::debug("animation", "object '" + object().path() + "': Animation clip '" + c.name + "': no child '" +
+                                        t.path + "' for a track");
         }
         track_targets_.emplace_back(target);
     }
@@ -514,13 +514,13 @@ void Animation::fire_events(double lo, double hi, bool include_lo) {
         if (ev.target.raw_unchecked()) {
             target = ev.target.get();
             if (!target) {
-                log::debug("object '" + object().path() + "': Animation event '" + ev.method +
+                log::debug("animation", "object '" + object().path() + "': Animation event '" + ev.method +
                            "': its target object is gone");
                 continue;
             }
         }
         if (!target->active_in_hierarchy()) {
-            log::debug("object '" + object().path() + "': Animation event '" + ev.method + "': target '" +
+            log::debug("animation", "object '" + object().path() + "': Animation event '" + ev.method + "': target '" +
                        target->path() + "' is inactive");
             continue;
         }
@@ -658,12 +658,12 @@ const AnimatorParameter* Animator::find(const std::string& name) const {
 AnimatorParameter* Animator::find_typed(const std::string& name, AnimatorParamType type, const char* op) const {
     const AnimatorParameter* p = find(name);
     if (!p) {
-        log::warning("object '" + object().path() + "': Animator." + op + ": no parameter '" + name + "'");
+        log::warning("animation", "object '" + object().path() + "': Animator." + op + ": no parameter '" + name + "'");
         return nullptr;
     }
     if (p->type != type) {
-        log::warning("object '" + object().path() + "': Animator." + op + ": parameter '" + name + "' is a " +
-                     param_type_name(p->type) + ", not a " + param_type_name(type));
+        log::warning("animation", "object '" + object().path() + "': Animator." + op + ": parameter '" + name +
+                                      "' is a " + param_type_name(p->type) + ", not a " + param_type_name(type));
         return nullptr;
     }
     // The list belongs to this animator; the const search serves both readers and writers

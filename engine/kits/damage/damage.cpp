@@ -19,7 +19,7 @@ int deliver_damage(SceneObject& target, float amount, SceneObject* source, int t
         }
     }
     if (receivers.empty()) {
-        log::debug("object '" + target.path() + "': no damage receiver for a damage event");
+        log::debug("damage", "object '" + target.path() + "': no damage receiver for a damage event");
         return 0;
     }
     ObjectRef src(source);
@@ -122,7 +122,7 @@ bool KitCannon::target_in_range() const {
 
 SceneObject* KitCannon::fire() {
     if (!target) {
-        log::debug("object '" + object().path() + "': KitCannon has no target to fire at");
+        log::debug("damage", "object '" + object().path() + "': KitCannon has no target to fire at");
         return nullptr;
     }
     Vec3 from = muzzle ? muzzle->position() : transform().position();

@@ -38,8 +38,9 @@ NavGeometry collect_nav_geometry(const World& world) {
                     g.add_box(m, w->center, w->size);
                 } else {
                     if (w->shape != "plane") {
-                        log::warning("object '" + o.path() + "': NavWalkable.shape: expected \"plane\" or \"box\", got '" +
-                                     w->shape + "'; using a plane");
+                        log::warning("nav", "object '" + o.path() +
+                                                "': NavWalkable.shape: expected \"plane\" or \"box\", got '" +
+                                                w->shape + "'; using a plane");
                     }
                     g.add_plane(m, w->center, Vec2(w->size.x, w->size.z));
                 }
@@ -88,16 +89,17 @@ bool NavMeshSurface::rebuild() {
     NavGeometry g = collect_nav_geometry(world());
     if (g.empty()) {
         mesh_.clear();
-        log::warning("object '" + object().path() + "': NavMeshSurface: no active NavWalkable in the scene; agents stay put");
+        log::warning("nav", "object '" + object().path() +
+                                "': NavMeshSurface: no active NavWalkable in the scene; agents stay put");
         return false;
     }
     std::string error;
     if (!mesh_.build(g, settings(), error)) {
-        log::warning("object '" + object().path() + "': NavMeshSurface: no navigation mesh: " + error);
+        log::warning("nav", "object '" + object().path() + "': NavMeshSurface: no navigation mesh: " + error);
         return false;
     }
     if (mesh_.cell_size() > cell_size * 1.001f) {
-        log::debug("object '" + object().path() + "': NavMeshSurface: cell size raised to " +
+        log::debug("nav", "object '" + object().path() + "': NavMeshSurface: cell size raised to " +
                    std::to_string(mesh_.cell_size()) + " for the size of the area");
     }
     return true;
@@ -126,7 +128,7 @@ NavMeshSurface* NavMeshAgent::surface() {
     NavMeshSurface* s = NavMeshSurface::find_for(world());
     if (!s) {
         if (!warned_no_surface_) {
-            log::warning("object '" + object().path() + "': NavMeshAgent: the scene has no NavMeshSurface");
+            log::warning("nav", "object '" + object().path() + "': NavMeshAgent: the scene has no NavMeshSurface");
             warned_no_surface_ = true;
         }
         return nullptr;
@@ -150,8 +152,8 @@ bool NavMeshAgent::set_destination(const Vec3& target) {
     if (r == NavPathResult::None) {
         corners_.clear();
         if (!warned_no_path_) {
-            log::debug("object '" + object().path() + "': NavMeshAgent: no path (the agent or its destination is off "
-                       "the navigation mesh)");
+            log::debug("nav", "object '" + object().path() +
+                                  "': NavMeshAgent: no path (the agent or its destination is off the navigation mesh)");
             warned_no_path_ = true;
         }
         return false;

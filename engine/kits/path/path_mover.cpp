@@ -106,12 +106,12 @@ void PathMover::start_moving() { start_moving(start_index); }
 void PathMover::start_moving(int index) {
     int n = waypoint_count();
     if (n == 0) {
-        log::debug("object '" + object().path() + "': PathMover has no waypoints");
+        log::debug("path", "object '" + object().path() + "': PathMover has no waypoints");
         moving_ = false;
         return;
     }
     if (index < 0 || index >= n) {
-        log::debug("object '" + object().path() + "': PathMover start waypoint " + std::to_string(index) +
+        log::debug("path", "object '" + object().path() + "': PathMover start waypoint " + std::to_string(index) +
                    " is outside 0.." + std::to_string(n - 1) + "; using the nearest end");
         index = std::clamp(index, 0, n - 1);
     }
@@ -172,14 +172,14 @@ void PathMover::arrive(int index) {
         if (c.target.raw_unchecked()) {
             target = c.target.get();
             if (!target) {
-                log::debug("object '" + object().path() + "': PathMover waypoint " + std::to_string(index) +
+                log::debug("path", "object '" + object().path() + "': PathMover waypoint " + std::to_string(index) +
                            " call '" + c.method + "': its target object is gone");
                 continue;
             }
         }
         if (!target->active_in_hierarchy()) {
-            log::debug("object '" + object().path() + "': PathMover waypoint " + std::to_string(index) + " call '" +
-                       c.method + "': target '" + target->path() + "' is inactive");
+            log::debug("path", "object '" + object().path() + "': PathMover waypoint " + std::to_string(index) +
+                                   " call '" + c.method + "': target '" + target->path() + "' is inactive");
             continue;
         }
         send_message(*target, c.method, c.arg);
@@ -199,7 +199,7 @@ void PathMover::advance(float dt) {
     }
     int n = waypoint_count();
     if (n == 0) {
-        log::debug("object '" + object().path() + "': PathMover lost its waypoints; stopping");
+        log::debug("path", "object '" + object().path() + "': PathMover lost its waypoints; stopping");
         moving_ = false;
         return;
     }
@@ -211,7 +211,7 @@ void PathMover::advance(float dt) {
     while (moving_ && !paused_ && serial_ == serial && arrivals_left-- > 0) {
         Vec3 goal;
         if (!waypoint_position(target_, goal)) {
-            log::debug("object '" + object().path() + "': PathMover waypoint " + std::to_string(target_) +
+            log::debug("path", "object '" + object().path() + "': PathMover waypoint " + std::to_string(target_) +
                        " is gone; skipping it");
             if (target_ + 1 < n) {
                 ++target_;

@@ -89,7 +89,7 @@ void CameraConfiguration::on_enable() {
         }
     }
     if (!cam) {
-        log::debug("vehicle: '" + object().path() + "' CameraConfiguration: no follow camera to configure");
+        log::debug("vehicle", "'" + object().path() + "' CameraConfiguration: no follow camera to configure");
         return;
     }
     used_ = Ref<FollowCamera>(cam);

@@ -124,7 +124,8 @@ void VehicleController::fixed_update() {
     Rigidbody* rb = body();
     if (!rb) {
         if (!warned_no_body_) {
-            log::warning("vehicle: '" + object().path() + "' has a VehicleController but no Rigidbody; it won't move");
+            log::warning("vehicle",
+                         "'" + object().path() + "' has a VehicleController but no Rigidbody; it won't move");
             warned_no_body_ = true;
         }
         return;
