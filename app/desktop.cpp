@@ -12,7 +12,7 @@
 
 namespace th {
 
-int run_desktop(Engine& engine, const Options& options, const std::optional<Script>& script) {
+int run_desktop(Engine& engine, const Options& options, std::optional<Script> script) {
     DesktopPlatform platform;
     WindowOptions window;
     window.width = options.window_width;
@@ -50,7 +50,7 @@ int run_desktop(Engine& engine, const Options& options, const std::optional<Scri
 
     // A script plays in the window as it would headless, on real time (or the fixed screenshot rate)
     std::optional<ScriptRunner> runner;
-    if (script) runner.emplace(engine, *script);
+    if (script) runner.emplace(engine, std::move(*script));
     long long frames = options.frames ? *options.frames : -1;
     if (options.seconds) frames = static_cast<long long>(*options.seconds * 60.0f);
     if (shooting && frames < 0) frames = 30;

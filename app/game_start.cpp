@@ -1,5 +1,7 @@
 #include "app/game_start.h"
 
+#include <algorithm>
+
 #include "engine/log/log.h"
 #include "game/gameplay/game_controller.h"
 #include "game/motion/minigame_course.h"
@@ -21,23 +23,71 @@ void install_game(Engine& engine) {
     });
 }
 
+namespace {
+
+// Runs a scene load and keeps the loader's first error line, which says why a failed load failed
+class LoadReport {
+public:
+    LoadReport()
+        : sink_([this](log::Level level, std::string_view text) {
+              if (level == log::Level::Error && first_error_.empty()) first_error_ = without_tag(text);
+          }) {}
+    // "cannot load WHAT: the loader's reason"
+    std::string failure(const std::string& what) const {
+        return "cannot load " + what + (first_error_.empty() ? std::string() : ": " + first_error_);
+    }
+
+private:
+    // "scene: FILE: why" -> "FILE: why": the module tag says nothing to the player
+    static std::string without_tag(std::string_view text) {
+        auto colon = text.find(": ");
+        bool tagged = colon != std::string_view::npos && colon > 0 &&
+                      std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
+                                  [](char c) { return c >= 'a' && c <= 'z'; });
+        return std::string(tagged ? text.substr(colon + 2) : text);
+    }
+    std::string first_error_;
+    log::ScopedSink sink_;
+};
+
+std::string scene_label(const World& world, int index) {
+    return "the scene '" + world.build_list()[static_cast<size_t>(index)].name + "'";
+}
+
+}  // namespace
+
 bool start_first_scene(Engine& engine, const Options& options, std::string& error) {
     World& world = engine.world();
-    if (!world.load_scene_now(0)) {
-        error = "cannot load the first scene";
-        return false;
+    {
+        LoadReport report;
+        if (!engine.use_standard_build_list() || world.build_list().empty()) {
+            error = report.failure("the build list");
+            return false;
+        }
     }
+    {
+        LoadReport report;
+        if (!world.load_scene_now(0)) {
+            error = report.failure("the first scene '" + world.build_list()[0].name + "'");
+            return false;
+        }
+    }
+    LoadReport report;
     if (options.level) {
         GameManager::Instance().i_CurrentLevel = *options.level;
         int gameplay = world.build_index_of("Gameplay");
-        if (gameplay < 0 || !world.load_scene_now(gameplay)) {
-            error = "cannot load the scene \"Gameplay\"";
+        if (gameplay < 0) {
+            error = "the build list has no scene \"Gameplay\"";
+            return false;
+        }
+        if (!world.load_scene_now(gameplay)) {
+            error = report.failure(scene_label(world, gameplay));
             return false;
         }
     } else if (options.scene.size() > 5 && options.scene.ends_with(".json")) {
         // A scene file outside the build list (fixtures, tools)
         if (!world.load_scene_file_now(options.scene)) {
-            error = "cannot load the scene file '" + options.scene + "'";
+            error = report.failure("the scene file '" + options.scene + "'");
             return false;
         }
     } else if (!options.scene.empty()) {
@@ -47,7 +97,7 @@ bool start_first_scene(Engine& engine, const Options& options, std::string& erro
             return false;
         }
         if (index != 0 && !world.load_scene_now(index)) {
-            error = "cannot load the scene '" + options.scene + "'";
+            error = report.failure(scene_label(world, index));
             return false;
         }
     }

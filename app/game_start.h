@@ -11,7 +11,8 @@
 namespace th {
 
 void install_game(Engine& engine);
-// The first scene of the build list (its persistent objects are created), then --scene or --level
+// Reads the build list and loads its first scene (its persistent objects are created), then --scene or --level;
+// false with the loader's reason in `error` when one of them fails
 bool start_first_scene(Engine& engine, const Options& options, std::string& error);
 void shutdown_game(Engine& engine);
 

@@ -1,28 +1,27 @@
 #include "app/headless.h"
 
-#include <cmath>
 #include <cstdio>
 
+#include "engine/log/log.h"
 #include "engine/runtime/script_runner.h"
 
 namespace th {
 
-int run_headless(Engine& engine, const Options& options, const std::optional<Script>& script) {
+int run_headless(Engine& engine, const Options& options, std::optional<Script> script) {
     const float dt = options.dt;
-    long long frames = 0;
+    // -1: until the script has ended
+    long long frames = -1;
     if (options.frames) {
         frames = *options.frames;
     } else if (options.seconds) {
-        frames = static_cast<long long>(std::llround(static_cast<double>(*options.seconds) / dt));
-    } else if (script) {
-        // Until the script's last action, plus one frame for its releases to land
-        frames = static_cast<long long>(std::ceil(script_duration(*script) / dt - 1e-6)) + 2;
-    } else {
-        frames = static_cast<long long>(std::llround(1.0 / dt));
+        frames = seconds_to_frames(*options.seconds, dt);
+    } else if (!script) {
+        frames = seconds_to_frames(1.0f, dt);
     }
     std::optional<ScriptRunner> runner;
-    if (script) runner.emplace(engine, *script);
-    for (long long i = 0; i < frames; ++i) {
+    if (script) runner.emplace(engine, std::move(*script));
+    for (long long i = 0; frames < 0 || i < frames; ++i) {
+        if (frames < 0 && runner->finished()) break;
         engine.input().begin_frame();
         if (runner) {
             std::string error;
@@ -33,6 +32,12 @@ int run_headless(Engine& engine, const Options& options, const std::optional<Scr
         }
         engine.frame(dt);
         if (engine.device().quit_requested()) break;
+    }
+    if (runner && !engine.device().quit_requested()) {
+        if (const ScriptAction* next = runner->next_action()) {
+            log::warning("script", "the run ended before " + shown(runner->script().file) + ":" +
+                         std::to_string(next->line) + "; that line and the ones after it did not run");
+        }
     }
     return 0;
 }

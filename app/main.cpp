@@ -1,7 +1,7 @@
 // tidehaul: the game in a window, or headless for tests and bots.
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,8 +18,26 @@
 #endif
 
 namespace th {
-int run_desktop(Engine& engine, const Options& options, const std::optional<Script>& script);
+int run_desktop(Engine& engine, const Options& options, std::optional<Script> script);
 }
+
+namespace {
+
+// The end-of-run summary. Stored strings are the player's bytes: any that are not UTF-8 come out as U+FFFD.
+bool write_state(th::Engine& engine, const std::string& path) {
+    std::string text = engine.state_summary().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    int error = ok ? 0 : errno;
+    if (out && std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) std::fprintf(stderr, "tidehaul: cannot write '%s': %s\n", path.c_str(), std::strerror(error));
+    return ok;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -42,7 +60,7 @@ int main(int argc, char** argv) {
     std::optional<th::Script> script;
     if (!options->script_file.empty()) {
         script = th::load_script(options->script_file, error);
-        if (!script) {
+        if (!script || !th::script_frames(*script, options->dt, th::k_max_run_frames, error)) {
             std::fprintf(stderr, "tidehaul: %s\n", error.c_str());
             return 2;
         }
@@ -62,7 +80,6 @@ int main(int argc, char** argv) {
 
     th::register_all_types(th::registry());
     th::Engine engine(std::move(config));
-    engine.use_standard_build_list();
     th::install_game(engine);
 
     int code = 0;
@@ -71,21 +88,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tidehaul: %s\n", error.c_str());
             return 2;
         }
-        code = th::run_headless(engine, *options, script);
+        code = th::run_headless(engine, *options, std::move(script));
     } else {
         // Opens the window first, so a missing display fails before any scene loads
-        code = th::run_desktop(engine, *options, script);
+        code = th::run_desktop(engine, *options, std::move(script));
         if (code == 2) return code;
     }
 
-    if (!options->state_out.empty()) {
-        std::ofstream out(options->state_out);
-        if (!out) {
-            std::fprintf(stderr, "tidehaul: cannot write '%s'\n", options->state_out.c_str());
-            return code ? code : 2;
-        }
-        out << engine.state_summary().dump(2) << "\n";
-    }
+    if (!options->state_out.empty() && !write_state(engine, options->state_out) && code == 0) code = 2;
     th::shutdown_game(engine);
+    if (!options->log_file.empty() && !th::log::close_file()) {
+        std::fprintf(stderr, "tidehaul: cannot write the log file '%s': some lines are missing\n",
+                     options->log_file.c_str());
+        if (code == 0) code = 2;
+    }
     return code;
 }

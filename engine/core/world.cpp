@@ -584,7 +584,7 @@ void World::unload_scene(Scene& scene) {
     template_root_ = nullptr;
 }
 
-void World::perform_scene_change(int build_index) {
+bool World::perform_scene_change(int build_index) {
     TH_ASSERT(build_index >= 0 && build_index < static_cast<int>(build_list_.size()),
               "scene changes are checked against the build list when they are asked for");
     const BuildEntry& entry = build_list_[static_cast<size_t>(build_index)];
@@ -594,8 +594,8 @@ void World::perform_scene_change(int build_index) {
     scene->path_ = entry.path;
     std::string path = entry.path;
     if (!path.empty() && path[0] != '/' && !content_dir.empty()) path = content_dir + "/" + path;
-    replace_active_scene(std::move(scene), path, false,
-                         "'" + entry.name + "' (" + path + ") did not load; running it empty");
+    return replace_active_scene(std::move(scene), path, false,
+                                "'" + entry.name + "' (" + path + ") did not load; running it empty");
 }
 
 bool World::replace_active_scene(std::unique_ptr<Scene> scene, const std::string& file, bool named_by_file,
@@ -636,8 +636,7 @@ bool World::load_scene_now(int build_index) {
         log::debug("scene", "no scene with build index " + std::to_string(build_index));
         return false;
     }
-    perform_scene_change(build_index);
-    return true;
+    return perform_scene_change(build_index);
 }
 
 bool World::load_scene_file_now(const std::string& path) {

@@ -171,7 +171,8 @@ private:
     void destroy_now(SceneObject* object);
     void flush_destroyed();
     void unload_scene(Scene& scene);
-    void perform_scene_change(int build_index);
+    // False when the loader failed (the scene runs empty)
+    bool perform_scene_change(int build_index);
     // Unloads the active scene and builds `file` into `scene`, which becomes the active one; `named_by_file`
     // gives it the name (and build index) the file states. `failure` (when not empty) is logged as an error
     // if the file does not load. Returns whether it loaded.

@@ -16,6 +16,7 @@ struct State {
     int next_id = 1;
     bool stderr_enabled = true;
     std::ofstream file;
+    bool file_failed = false;
 };
 
 State& state() {
@@ -42,6 +43,7 @@ void write(Level level, std::string_view text) {
     if (s.file.is_open()) {
         s.file << level_name(level) << ": " << text << '\n';
         s.file.flush();
+        s.file_failed = s.file_failed || !s.file;
     }
     // Copy: a sink may remove itself while being called
     auto sinks = s.sinks;
@@ -88,6 +90,8 @@ void assert_failed(const char* condition, std::string_view message, const char* 
 bool open_file(const std::string& path) {
     State& s = state();
     s.file.close();
+    s.file.clear();
+    s.file_failed = false;
     s.file.open(path, std::ios::out | std::ios::app);
     if (!s.file) {
         std::fprintf(stderr, "error: cannot open log file '%s'\n", path.c_str());
@@ -96,7 +100,16 @@ bool open_file(const std::string& path) {
     return true;
 }
 
-void close_file() { state().file.close(); }
+bool close_file() {
+    State& s = state();
+    bool ok = !s.file_failed;
+    if (s.file.is_open()) {
+        s.file.close();
+        ok = ok && !s.file.fail();
+    }
+    s.file_failed = false;
+    return ok;
+}
 
 void set_stderr_enabled(bool enabled) { state().stderr_enabled = enabled; }
 

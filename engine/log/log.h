@@ -44,7 +44,8 @@ std::string tagged(std::string_view tag, std::string_view text);
 
 // Writes "level: TEXT" lines to FILE (appending); returns false with a message on stderr when it can't.
 bool open_file(const std::string& path);
-void close_file();
+// Closes the file; false when a line could not be written to it since it was opened (a full disk)
+bool close_file();
 // Stderr output can be silenced (tests, benchmarks); file and capture sinks still receive lines.
 void set_stderr_enabled(bool enabled);
 

@@ -11,6 +11,9 @@ public:
     void delete_key(const std::string& key) override { values_.erase(key); }
     void delete_all() override { values_.clear(); }
     void save() override {}
+    // Nothing reaches a disk, so every batch is whole
+    void begin_batch() override {}
+    void commit_batch() override {}
 };
 
 }  // namespace

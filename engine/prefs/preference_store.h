@@ -29,6 +29,13 @@ public:
     // (a full disk that has since been cleared).
     virtual void save() = 0;
 
+    // The writes and deletes between begin_batch() and the matching commit_batch() are committed together: a
+    // crash, or a write that fails, keeps none of them on disk (the values stay in memory and are retried as one
+    // commit). Reads see each value as soon as it is set. Batches nest; the outermost commit writes. Use
+    // PreferenceBatch rather than calling these in pairs.
+    virtual void begin_batch() = 0;
+    virtual void commit_batch() = 0;
+
     // One stored key with its value. Only the field matching `kind` is meaningful; the others stay zero/empty.
     struct Entry {
         enum class Kind { Int, Float, String };
@@ -44,16 +51,37 @@ public:
 
 const char* kind_name(PreferenceStore::Entry::Kind kind);  // "int", "float", "string"
 
+// Groups the writes made during its lifetime into one commit of `store`:
+//
+//   {
+//       PreferenceBatch batch(prefs());
+//       prefs().set_int("a", 1);
+//       prefs().set_int("b", 2);
+//   }  // both on disk, or neither
+class PreferenceBatch {
+public:
+    explicit PreferenceBatch(PreferenceStore& store) : store_(store) { store_.begin_batch(); }
+    ~PreferenceBatch() { store_.commit_batch(); }
+    PreferenceBatch(const PreferenceBatch&) = delete;
+    PreferenceBatch& operator=(const PreferenceBatch&) = delete;
+
+private:
+    PreferenceStore& store_;
+};
+
 // Keeps everything in memory; nothing survives the store.
 std::unique_ptr<PreferenceStore> make_memory_store();
 
 // Opens (or creates) the SQLite preference file at `path`; its folder must exist. Never fails:
 // - a corrupt or unreadable file is moved aside to "<path>.corrupt-N" (first free N, its -wal/-shm go along),
 //   a fresh file is started and one warning line names both files;
-// - when no file can be used at all (read-only or missing folder), one warning line says so and the returned
-//   store keeps values in memory for this run.
-// Every write is committed when the setter returns, so a crash keeps everything written before it.
-// A write that fails later (disk full) warns once and keeps the value in memory; save() retries it.
+// - a good file that can't be written (it or its folder is read-only) is read: its values load, one warning
+//   line says so, changes are kept in memory for this run, and no -wal or -shm file is left behind;
+// - when no file can be used at all (missing folder, or no file in a read-only one), one warning line says so
+//   and the returned store keeps values in memory for this run.
+// Every write outside a batch is committed when the setter returns, so a crash keeps everything written
+// before it; a batch is committed as one transaction when it ends. A write that fails later (disk full) warns
+// once and keeps the value in memory; the next write and save() retry every failed one, in one transaction.
 std::unique_ptr<PreferenceStore> open_sqlite_store(const std::string& path);
 
 }  // namespace th

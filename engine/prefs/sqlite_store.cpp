@@ -1,8 +1,13 @@
 // SQLite backend. The file is opened in WAL mode with synchronous=NORMAL: every setter is its own autocommit
 // transaction, which survives the process being killed at any point (the phone OS does that to background
-// apps) while keeping a write at a few tens of microseconds. All reads are served from the cache.
+// apps) while keeping a write at a few tens of microseconds. A batch, and a retry of several failed writes, is one
+// explicit transaction. All reads are served from the cache.
+//
+// A file that can't be written is opened read-only, through an "immutable" URI when no write-ahead log needs
+// replaying: a read-only connection to a WAL file would otherwise create -wal and -shm files it can never remove.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +20,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/log/log.h"
 #include "engine/prefs/cached_store.h"
@@ -107,16 +113,56 @@ bool is_bad_file_code(int rc, bool file_existed) {
     return false;
 }
 
+// Percent-encodes a file path for an SQLite "file:" URI
+std::string uri_path(const std::string& path) {
+    static constexpr char k_hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : path) {
+        auto u = static_cast<unsigned char>(c);
+        bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '/' ||
+                     u == '-' || u == '_' || u == '.' || u == '~';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += k_hex[u >> 4];
+            out += k_hex[u & 0xf];
+        }
+    }
+    return out;
+}
+
+bool nonempty_file(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+}
+
+// Result codes that mean the file or its folder refuses writes, not that the file is bad
+bool is_write_refused(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           rc == SQLITE_IOERR_SHMOPEN || rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_WRITE ||
+           rc == SQLITE_IOERR_ACCESS;
+}
+
 class SqliteStore final : public prefs_detail::CachedStore {
 public:
     // Returns the store, or fills `error` and returns null
     static std::unique_ptr<SqliteStore> open(const std::string& path, OpenError& error);
+    // The store of a good file that can't be written: values load, writes stay in memory
+    static std::unique_ptr<SqliteStore> open_read_only(const std::string& path, OpenError& error);
     // Closing is the last chance for writes that failed earlier
     ~SqliteStore() override {
+        // A batch left open still gets its commit
+        batch_depth_ = 0;
         if (db_ && has_failures()) {
             flush();
         }
+        if (read_only_) {
+            close_read_only();
+        }
     }
+    bool read_only() const { return read_only_; }
 
     void set_int(const std::string& key, int value) override { set_value(key, Value(value)); }
     void set_float(const std::string& key, float value) override { set_value(key, Value(value)); }
@@ -124,11 +170,15 @@ public:
     void delete_key(const std::string& key) override;
     void delete_all() override;
     void save() override;
+    void begin_batch() override { ++batch_depth_; }
+    void commit_batch() override;
 
 private:
     explicit SqliteStore(std::string path) : path_(std::move(path)) {}
 
     bool setup(bool file_existed, OpenError& error);
+    bool setup_read_only(OpenError& error);
+    void close_read_only();
     bool exec(const char* sql, bool file_existed, OpenError& error, std::string* first_text = nullptr);
     bool check_schema(bool file_existed, OpenError& error);
     bool prepare(StmtPtr& stmt, const char* sql, unsigned flags, bool file_existed, OpenError& error);
@@ -155,6 +205,15 @@ private:
     StmtPtr upsert_;
     StmtPtr erase_;
     StmtPtr erase_all_;
+    StmtPtr begin_;
+    StmtPtr commit_;
+    StmtPtr rollback_;
+    // Open batches; writes reach the disk when the outermost one commits
+    int batch_depth_ = 0;
+    // Opened read-only: writes change the cache only
+    bool read_only_ = false;
+    // Side files a read-only connection may create that were not there before it opened
+    std::vector<std::string> created_side_files_;
     // Keys whose cached state is not on disk yet (their write failed); every later write and save() retry them
     std::set<std::string> pending_;
     // delete_all failed: the rows still on disk must go before the pending keys are written back
@@ -194,14 +253,111 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, OpenErro
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     store->db_.reset(raw);
+    // SQLite quietly opens a file it may not write read-only; nothing has touched the disk yet
+    if (rc == SQLITE_OK && file_existed && sqlite3_db_readonly(store->db_.get(), "main") == 1) {
+        store.reset();
+        return open_read_only(path, error);
+    }
     if (rc != SQLITE_OK) {
         error = store->fail(rc, file_existed);
+        if (file_existed && is_write_refused(rc)) {
+            store.reset();
+            OpenError read_error;
+            if (auto read = open_read_only(path, read_error)) {
+                return read;
+            }
+        }
         return nullptr;
     }
     if (!store->setup(file_existed, error)) {
+        // A folder that refuses the -wal and -shm files refuses writes; the file itself may be fine
+        bool refused = file_existed && is_write_refused(sqlite3_extended_errcode(store->db_.get()));
+        store.reset();
+        if (refused) {
+            OpenError read_error;
+            if (auto read = open_read_only(path, read_error)) {
+                return read;
+            }
+        }
         return nullptr;
     }
     return store;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open_read_only(const std::string& path, OpenError& error) {
+    const std::string wal = path + "-wal";
+    // A log left by a crash holds the last writes; only a normal read-only connection replays it
+    std::vector<std::string> modes;
+    if (nonempty_file(wal)) {
+        modes.push_back("mode=ro");
+    }
+    modes.push_back("immutable=1");
+    for (const std::string& mode : modes) {
+        std::vector<std::string> existing;
+        for (const char* suffix : k_side_suffixes) {
+            if (path_exists(path + suffix)) {
+                existing.push_back(path + suffix);
+            }
+        }
+        std::unique_ptr<SqliteStore> store(new SqliteStore(path));
+        store->read_only_ = true;
+        for (const char* suffix : k_side_suffixes) {
+            std::string side = path + suffix;
+            if (std::find(existing.begin(), existing.end(), side) == existing.end()) {
+                store->created_side_files_.push_back(side);
+            }
+        }
+        std::string uri = "file:" + uri_path(path) + "?" + mode;
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        store->db_.reset(raw);
+        if (rc != SQLITE_OK) {
+            error = store->fail(rc, true);
+            continue;
+        }
+        if (store->setup_read_only(error)) {
+            return store;
+        }
+    }
+    return nullptr;
+}
+
+bool SqliteStore::setup_read_only(OpenError& error) {
+    sqlite3* db = db_.get();
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    std::string check;
+    if (!exec("PRAGMA quick_check", true, error, &check)) {
+        return false;
+    }
+    if (check != "ok") {
+        error = {true, "damaged: " + one_line(check)};
+        return false;
+    }
+    StmtPtr table;
+    if (!prepare(table, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", 0, true, error)) {
+        return false;
+    }
+    bool has_table = sqlite3_step(table.get()) == SQLITE_ROW && sqlite3_column_int(table.get(), 0) > 0;
+    table.reset();
+    // A database without the table holds no preferences yet
+    if (!has_table) {
+        return true;
+    }
+    return check_schema(true, error) && load(true, error);
+}
+
+void SqliteStore::close_read_only() {
+    upsert_.reset();
+    erase_.reset();
+    erase_all_.reset();
+    db_.reset();
+    // Empty side files made by this connection would outlive it, unwritable by anyone who comes later
+    for (const std::string& side : created_side_files_) {
+        std::error_code ec;
+        fs::remove(side, ec);
+    }
 }
 
 bool SqliteStore::exec(const char* sql, bool file_existed, OpenError& error, std::string* first_text) {
@@ -247,7 +403,7 @@ bool SqliteStore::setup(bool file_existed, OpenError& error) {
     }
     if (mode != "wal") {
         // Still usable (every write commits), only slower; happens on file systems without shared memory
-        log::debug("prefs: " + in_quotes(path_) + " runs in journal mode '" + mode + "' instead of WAL");
+        log::debug("prefs", in_quotes(path_) + " runs in journal mode '" + mode + "' instead of WAL");
     }
     if (!exec("PRAGMA synchronous=NORMAL", file_existed, error)) {
         return false;
@@ -263,12 +419,19 @@ bool SqliteStore::setup(bool file_existed, OpenError& error) {
     if (!check_schema(file_existed, error)) {
         return false;
     }
+    // Side files left by another account can make a writable file unwritable; find out now, not at the first write
+    if (!exec("BEGIN IMMEDIATE", file_existed, error) || !exec("ROLLBACK", file_existed, error)) {
+        return false;
+    }
     if (!prepare(upsert_,
                  "INSERT INTO prefs(k, kind, i, f, s) VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(k) DO UPDATE SET "
                  "kind = excluded.kind, i = excluded.i, f = excluded.f, s = excluded.s",
                  SQLITE_PREPARE_PERSISTENT, file_existed, error) ||
         !prepare(erase_, "DELETE FROM prefs WHERE k = ?1", SQLITE_PREPARE_PERSISTENT, file_existed, error) ||
-        !prepare(erase_all_, "DELETE FROM prefs", SQLITE_PREPARE_PERSISTENT, file_existed, error)) {
+        !prepare(erase_all_, "DELETE FROM prefs", SQLITE_PREPARE_PERSISTENT, file_existed, error) ||
+        !prepare(begin_, "BEGIN", SQLITE_PREPARE_PERSISTENT, file_existed, error) ||
+        !prepare(commit_, "COMMIT", SQLITE_PREPARE_PERSISTENT, file_existed, error) ||
+        !prepare(rollback_, "ROLLBACK", SQLITE_PREPARE_PERSISTENT, file_existed, error)) {
         return false;
     }
     return load(file_existed, error);
@@ -317,7 +480,7 @@ bool SqliteStore::load(bool file_existed, OpenError& error) {
         const auto* key_text = static_cast<const char*>(sqlite3_column_blob(row, 0));
         std::string key(key_text ? key_text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
         auto bad_row = [&](const char* field, const std::string& problem) {
-            log::warning("prefs: " + in_quotes(path_) + ": key " + in_quotes(key) + ": field '" + field + "' " +
+            log::warning("prefs", in_quotes(path_) + ": key " + in_quotes(key) + ": field '" + field + "' " +
                          problem + "; the key is ignored");
         };
         if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
@@ -369,13 +532,16 @@ void SqliteStore::set_value(const std::string& key, Value value) {
     } else {
         it->second = std::move(value);
     }
+    if (read_only_) {
+        return;
+    }
     pending_.insert(key);
     flush();
 }
 
 void SqliteStore::delete_key(const std::string& key) {
     bool cached = values_.erase(key) > 0;
-    if (!cached && !pending_.contains(key)) {
+    if (read_only_ || (!cached && !pending_.contains(key))) {
         return;
     }
     pending_.insert(key);
@@ -384,6 +550,9 @@ void SqliteStore::delete_key(const std::string& key) {
 
 void SqliteStore::delete_all() {
     values_.clear();
+    if (read_only_) {
+        return;
+    }
     pending_.clear();
     clear_pending_ = true;
     flush();
@@ -395,23 +564,47 @@ void SqliteStore::save() {
     }
 }
 
+void SqliteStore::commit_batch() {
+    if (batch_depth_ == 0) {
+        return;
+    }
+    if (--batch_depth_ == 0 && has_failures()) {
+        flush();
+    }
+}
+
 bool SqliteStore::flush() {
-    if (clear_pending_) {
-        if (!erase_rows()) {
-            report_failure("delete all keys");
-            return false;
-        }
-        // Every key written since the failed delete_all is still pending (this wipe always runs first)
-        clear_pending_ = false;
+    if (batch_depth_ > 0 || read_only_) {
+        return true;
+    }
+    // More than one change goes in one transaction, so a crash or a failure keeps none of them
+    const bool together = (clear_pending_ ? 1u : 0u) + pending_.size() > 1;
+    std::string failed;
+    if (together && !step_write(begin_.get())) {
+        failed = "start a transaction";
+    }
+    if (failed.empty() && clear_pending_ && !erase_rows()) {
+        failed = "delete all keys";
     }
     // Each pending key goes to disk as the cache holds it now, so the order of the failed writes doesn't matter
-    for (auto it = pending_.begin(); it != pending_.end();) {
+    for (auto it = pending_.begin(); failed.empty() && it != pending_.end(); ++it) {
         if (!sync_key(*it)) {
-            report_failure((find(*it) ? "write " : "delete ") + in_quotes(*it));
-            return false;
+            failed = (find(*it) ? "write " : "delete ") + in_quotes(*it);
         }
-        it = pending_.erase(it);
     }
+    if (failed.empty() && together && !step_write(commit_.get())) {
+        failed = "commit " + std::to_string(pending_.size() + (clear_pending_ ? 1 : 0)) + " changes";
+    }
+    if (!failed.empty()) {
+        // SQLite rolls some failures back itself
+        if (together && sqlite3_get_autocommit(db_.get()) == 0) {
+            step_write(rollback_.get());
+        }
+        report_failure(failed);
+        return false;
+    }
+    clear_pending_ = false;
+    pending_.clear();
     warned_ = false;
     return true;
 }
@@ -462,7 +655,7 @@ void SqliteStore::report_failure(const std::string& what) {
         return;
     }
     warned_ = true;
-    log::warning("prefs: cannot " + what + " in " + in_quotes(path_) + " (" + sqlite3_errmsg(db_.get()) +
+    log::warning("prefs", "cannot " + what + " in " + in_quotes(path_) + " (" + sqlite3_errmsg(db_.get()) +
                  "); keeping values in memory and retrying on save");
 }
 
@@ -515,26 +708,31 @@ std::unique_ptr<PreferenceStore> open_sqlite_store(const std::string& path) {
     const std::string lost = "; settings will not be saved this run";
     OpenError error;
     if (auto store = SqliteStore::open(path, error)) {
+        if (store->read_only()) {
+            log::warning("prefs", in_quotes(path) +
+                         " can't be written (it or its folder is read-only); its values are loaded and changes "
+                         "are kept in memory for this run");
+        }
         return store;
     }
     if (!error.bad_file) {
-        log::warning("prefs: cannot open " + in_quotes(path) + " (" + error.reason + ")" + lost);
+        log::warning("prefs", "cannot open " + in_quotes(path) + " (" + error.reason + ")" + lost);
         return make_memory_store();
     }
     std::string move_error;
     std::optional<std::string> moved = set_aside(path, move_error);
     if (!moved) {
-        log::warning("prefs: " + in_quotes(path) + " is unreadable (" + error.reason + ") and cannot be moved aside (" +
+        log::warning("prefs", in_quotes(path) + " is unreadable (" + error.reason + ") and cannot be moved aside (" +
                      move_error + ")" + lost);
         return make_memory_store();
     }
     OpenError fresh_error;
     if (auto store = SqliteStore::open(path, fresh_error)) {
-        log::warning("prefs: " + in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
+        log::warning("prefs", in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
                      in_quotes(*moved) + " and started fresh");
         return store;
     }
-    log::warning("prefs: " + in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
+    log::warning("prefs", in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
                  in_quotes(*moved) + " but cannot start a fresh file (" + fresh_error.reason + ")" + lost);
     return make_memory_store();
 }

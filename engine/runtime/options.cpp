@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <sstream>
 
 namespace th {
 namespace {
@@ -16,14 +18,24 @@ bool parse_int(const std::string& s, long long lo, long long hi, long long& out)
     return r.ec == std::errc() && r.ptr == e && out >= lo && out <= hi;
 }
 
+// A finite number that fits a float
 bool parse_float(const std::string& s, float& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v) ||
+        std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return false;
+    }
     out = static_cast<float>(v);
     return true;
+}
+
+std::string number_text(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
 }
 
 }  // namespace
@@ -35,21 +47,23 @@ Plays Tidehaul in a window, or headless for tests and bots.
 
   --headless            run without a window at a fixed frame time
   --scene NAME          start in scene NAME (MainMenu, Selection, Gameplay, ...)
-  --level N             start level N directly (1-12), as if chosen from the selection screen
-  --frames N            run N frames, then exit
-  --seconds S           run S seconds of frame time, then exit
-  --dt D                headless frame time in seconds (default 0.016667)
+  --level N             start level N directly, as if chosen from the selection screen: 1-12 are the
+                        campaign; 13-15 are accepted too (the level slots kept free for more levels)
+  --frames N            run N frames (at most 100000000), then exit
+  --seconds S           run S seconds of frame time (at most 100000000 frames), then exit
+  --dt D                headless frame time in seconds, 0.0001 to 1 (default 0.016667)
   --seed N              random seed (default 1)
   --data-dir DIR        folder for saved progress and analytics (default $XDG_DATA_HOME/tidehaul)
   --log FILE            also write every console line to FILE
-  --script FILE         play an input script (wait, tap, press, release, slider, key, keydown, keyup)
+  --script FILE         play an input script (wait, tap, press, release, slider, key, keydown, keyup);
+                        a headless run ends with it unless --frames or --seconds says otherwise
   --state-out FILE      write a JSON summary of the game state at the end
   --offline             report no network
   --fullscreen          desktop: fullscreen window
   --window WxH          desktop: window size (default 1280x720)
   --mute                desktop: no sound
   --fps                 desktop: print frames per second each second
-  --screenshot FILE     desktop: save a PNG after the last frame (use with --frames)
+  --screenshot FILE     desktop: save a PNG after the last frame (use with --frames; not with --headless)
   --content DIR         content folder (default: the installed content)
   --help                show this text
   --version             show the version
@@ -64,6 +78,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             return false;
         }
         value = args[++i];
+        if (value.empty()) {
+            error = "option " + flag + " needs a value, got an empty one";
+            return false;
+        }
         return true;
     };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -95,8 +113,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.level = static_cast<int>(n);
         } else if (a == "--frames") {
             if (!need(i, a, v)) return std::nullopt;
-            if (!parse_int(v, 0, 100000000, n)) {
-                error = "--frames needs a whole number >= 0, got '" + v + "'";
+            if (!parse_int(v, 0, k_max_run_frames, n)) {
+                error = "--frames needs a whole number from 0 to " + std::to_string(k_max_run_frames) + ", got '" +
+                        v + "'";
                 return std::nullopt;
             }
             o.frames = static_cast<int>(n);
@@ -110,8 +129,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.seconds = s;
         } else if (a == "--dt") {
             if (!need(i, a, v)) return std::nullopt;
-            if (!parse_float(v, o.dt) || o.dt <= 0 || o.dt > 1) {
-                error = "--dt needs a frame time in seconds (0 < D <= 1), got '" + v + "'";
+            if (!parse_float(v, o.dt) || !(o.dt >= k_min_dt) || o.dt > 1) {
+                error = "--dt needs a frame time in seconds (0.0001 <= D <= 1), got '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
@@ -153,7 +172,27 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         error = "--frames and --seconds can't be used together";
         return std::nullopt;
     }
+    if (o.seconds) {
+        double frames = std::round(static_cast<double>(*o.seconds) / static_cast<double>(o.dt));
+        std::string asked = "--seconds " + number_text(*o.seconds) + " at --dt " + number_text(o.dt);
+        if (frames > static_cast<double>(k_max_run_frames)) {
+            error = asked + " is more than " + std::to_string(k_max_run_frames) + " frames";
+            return std::nullopt;
+        }
+        if (*o.seconds > 0 && frames < 1) {
+            error = asked + " is less than one frame";
+            return std::nullopt;
+        }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs the window; it can't be used with --headless";
+        return std::nullopt;
+    }
     return o;
+}
+
+long long seconds_to_frames(float seconds, float dt) {
+    return std::llround(static_cast<double>(seconds) / static_cast<double>(dt));
 }
 
 std::string resolve_data_dir(const Options& options, std::string& error) {

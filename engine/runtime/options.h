@@ -1,10 +1,16 @@
 #pragma once
 // Command-line options of the `tidehaul` executable.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace th {
+
+// Most frames one run may ask for, by --frames, --seconds or a script's waits
+constexpr long long k_max_run_frames = 100'000'000;
+// Shortest headless frame time
+constexpr float k_min_dt = 0.0001f;
 
 struct Options {
     bool headless = false;
@@ -14,7 +20,7 @@ struct Options {
     std::optional<float> seconds;
     float dt = 1.0f / 60.0f;         // headless frame time
     uint64_t seed = 1;
-    std::string data_dir;            // default $XDG_DATA_HOME/tidehaul (or ~/.local/share/tidehaul)
+    std::string data_dir;            // default $XDG_DATA_HOME/tidehaul (or ~/.local/share/tidehaul); never ""
     std::string log_file;
     std::string script_file;
     std::string state_out;
@@ -32,8 +38,11 @@ struct Options {
     bool show_version = false;
 };
 
-// Parses argv; on a usage error fills `error` and returns nullopt
+// Parses argv; on a usage error fills `error` and returns nullopt. A flag's value is never empty, and a
+// --seconds run fits between one frame and k_max_run_frames.
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+// Frames of `dt` in `seconds`, to the nearest
+long long seconds_to_frames(float seconds, float dt);
 std::string usage_text();
 // The data folder for `options` (creates it; empty string with `error` set when it can't)
 std::string resolve_data_dir(const Options& options, std::string& error);

@@ -1,8 +1,9 @@
 #include "engine/runtime/script.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/scene_file.h"
@@ -10,16 +11,54 @@
 namespace th {
 namespace {
 
-bool to_float(const std::string& s, float& out) {
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+// Longest name or line a message repeats in full
+constexpr std::size_t k_shown_bytes = 80;
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A finite number that fits a float
+bool to_float(std::string_view s, float& out) {
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) ||
+        std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return false;
+    }
     out = static_cast<float>(v);
     return true;
 }
 
+// The words of one line, up to a word that starts a comment; views into the line
+int split_words(std::string_view line, std::string_view (&words)[4]) {
+    int count = 0;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && is_space(line[i])) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::size_t start = i;
+        while (i < line.size() && !is_space(line[i])) ++i;
+        // A fourth word is only counted: no action takes more than three
+        if (count < 4) words[count] = line.substr(start, i - start);
+        ++count;
+    }
+    return count;
+}
+
+std::string number_text(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 }  // namespace
+
+std::string shown(std::string_view text) {
+    if (text.size() <= k_shown_bytes) return std::string(text);
+    std::size_t cut = k_shown_bytes - 20;
+    // Not inside a UTF-8 sequence
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
 
 std::optional<MethodTarget> parse_method_target(const std::string& target) {
     if (target.size() < 2 || target[0] != '@') return std::nullopt;
@@ -36,72 +75,85 @@ std::optional<MethodTarget> parse_method_target(const std::string& target) {
     return t;
 }
 
-std::optional<Script> parse_script(const std::string& text, const std::string& file, std::string& error) {
+std::optional<Script> parse_script(std::string_view text, const std::string& file, std::string& error) {
     Script script;
     script.file = file;
-    std::istringstream in(text);
-    std::string line;
+    // One action a line at most: reserving that up front keeps a long script from holding twice its size while
+    // the list grows
+    script.actions.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     int number = 0;
-    while (std::getline(in, line)) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        std::string word;
-        while (words >> word) {
-            if (word[0] == '#') break;
-            w.push_back(word);
-        }
-        if (w.empty()) continue;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string_view w[4];
+        int count = split_words(line, w);
+        if (count == 0) continue;
         auto fail = [&](const std::string& why) {
-            error = file + ":" + std::to_string(number) + ": " + why + " (in \"" + line + "\")";
+            error = file + ":" + std::to_string(number) + ": " + why + " (in \"" + shown(line) + "\")";
             return std::nullopt;
         };
         ScriptAction a;
         a.line = number;
-        a.text = line;
-        const std::string& verb = w[0];
+        const std::string_view verb = w[0];
         if (verb == "wait") {
             a.kind = ScriptAction::Kind::Wait;
-            if (w.size() != 2 || !to_float(w[1], a.seconds) || a.seconds < 0) return fail("wait needs seconds >= 0");
+            if (count != 2 || !to_float(w[1], a.seconds) || a.seconds < 0) return fail("wait needs seconds >= 0");
         } else if (verb == "tap" || verb == "press" || verb == "release") {
             a.kind = verb == "tap" ? ScriptAction::Kind::Tap
                      : verb == "press" ? ScriptAction::Kind::Press
                                        : ScriptAction::Kind::Release;
-            if (w.size() != 2) return fail(verb + " needs one target");
+            if (count != 2) return fail(std::string(verb) + " needs one target");
             a.target = w[1];
-            if (a.target[0] == '@' && !parse_method_target(a.target)) return fail("bad method target '" + a.target + "'");
+            if (a.target[0] == '@' && !parse_method_target(a.target)) {
+                return fail("bad method target '" + shown(a.target) + "'");
+            }
         } else if (verb == "slider") {
             a.kind = ScriptAction::Kind::Slider;
-            if (w.size() != 3 || !to_float(w[2], a.value)) return fail("slider needs a target and a value");
+            if (count != 3 || !to_float(w[2], a.value)) return fail("slider needs a target and a value");
             a.target = w[1];
-            if (a.target[0] == '@' && !parse_method_target(a.target)) return fail("bad method target '" + a.target + "'");
+            if (a.target[0] == '@' && !parse_method_target(a.target)) {
+                return fail("bad method target '" + shown(a.target) + "'");
+            }
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             a.kind = verb == "key" ? ScriptAction::Kind::Key
                      : verb == "keydown" ? ScriptAction::Kind::KeyDown
                                          : ScriptAction::Kind::KeyUp;
-            if (w.size() != 2) return fail(verb + " needs one key name");
-            a.key = w[1];
+            if (count != 2) return fail(std::string(verb) + " needs one key name");
+            a.target = w[1];
         } else {
-            return fail("unknown action '" + verb + "'");
+            return fail("unknown action '" + shown(verb) + "'");
         }
         script.actions.push_back(std::move(a));
     }
     return script;
 }
 
-double script_duration(const Script& script) {
-    double t = 0;
+std::optional<long long> script_frames(const Script& script, double dt, long long max_frames, std::string& error) {
+    double seconds = 0;
+    long long frames = 0;
     for (const auto& a : script.actions) {
-        if (a.kind == ScriptAction::Kind::Wait) t += a.seconds;
+        if (a.kind != ScriptAction::Kind::Wait) continue;
+        seconds += a.seconds;
+        double f = std::ceil(seconds / dt - 1e-6);
+        if (!(f <= static_cast<double>(max_frames))) {
+            error = script.file + ":" + std::to_string(a.line) + ": the script's waits come to more than " +
+                    std::to_string(max_frames) + " frames of " + number_text(dt) + " s";
+            return std::nullopt;
+        }
+        frames = static_cast<long long>(f);
     }
-    return t;
+    return frames;
 }
 
 std::optional<Script> load_script(const std::string& path, std::string& error) {
     std::string text;
     if (!read_text_file(path, text)) {
-        error = path + ": cannot read the script";
+        error = shown(path) + ": cannot read the script";
         return std::nullopt;
     }
     return parse_script(text, path, error);

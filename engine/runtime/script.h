@@ -11,21 +11,25 @@
 //
 // TARGET is an object name (the first active object of that name) or @Method / @Method(ARG): the active,
 // clickable widget whose binding calls that method (with that argument).
+//
+// A run with a script ends once its last line has run and any wait after it has passed. Every tap, press, key and
+// slider takes a frame of its own, and a tap or key lets go on the frame after it.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace th {
 
+// Kept small: a script may hold millions of lines
 struct ScriptAction {
-    enum class Kind { Wait, Tap, Press, Release, Slider, Key, KeyDown, KeyUp };
+    enum class Kind : std::uint8_t { Wait, Tap, Press, Release, Slider, Key, KeyDown, KeyUp };
     Kind kind = Kind::Wait;
-    float seconds = 0;        // wait
-    std::string target;       // object name, or "@Method" / "@Method(ARG)"
-    float value = 0;          // slider
-    std::string key;          // key actions
     int line = 0;
-    std::string text;         // the line as written, for messages
+    float seconds = 0;   // wait
+    float value = 0;     // slider
+    std::string target;  // object name, "@Method" / "@Method(ARG)", or the key name of the key actions
 };
 
 struct Script {
@@ -34,10 +38,12 @@ struct Script {
 };
 
 // Parses script text; on a bad line fills `error` with "FILE:LINE: message" and returns nullopt
-std::optional<Script> parse_script(const std::string& text, const std::string& file, std::string& error);
+std::optional<Script> parse_script(std::string_view text, const std::string& file, std::string& error);
 std::optional<Script> load_script(const std::string& path, std::string& error);
-// Seconds of frame time until the script's last action (the sum of its waits)
-double script_duration(const Script& script);
+
+// Frames of `dt` seconds until the script's last wait has passed. Nothing, with `error` naming the script line
+// where the count passes `max_frames`, when it does.
+std::optional<long long> script_frames(const Script& script, double dt, long long max_frames, std::string& error);
 
 // A target of the form @Method or @Method(ARG)
 struct MethodTarget {
@@ -45,5 +51,8 @@ struct MethodTarget {
     std::optional<std::string> arg;
 };
 std::optional<MethodTarget> parse_method_target(const std::string& target);
+
+// A name or line as messages show it: long ones are cut to their first bytes, with the full length said
+std::string shown(std::string_view text);
 
 }  // namespace th

@@ -10,12 +10,25 @@ namespace th {
 
 ScriptRunner::ScriptRunner(Engine& engine, Script script) : engine_(engine), script_(std::move(script)) {}
 
+std::string ScriptRunner::where(const ScriptAction& a) const {
+    return shown(script_.file) + ":" + std::to_string(a.line) + ": ";
+}
+
+bool ScriptRunner::finished() const {
+    return next_ >= script_.actions.size() && pending_releases_.empty() &&
+           clock_ <= engine_.clock().unscaled_time() + 1e-6;
+}
+
+const ScriptAction* ScriptRunner::next_action() const {
+    return next_ < script_.actions.size() ? &script_.actions[next_] : nullptr;
+}
+
 SceneObject* ScriptRunner::resolve(const ScriptAction& a, std::string& error) {
-    std::string where = script_.file + ":" + std::to_string(a.line) + ": ";
+    const std::string at = where(a);
     if (auto mt = parse_method_target(a.target)) {
         std::vector<Component*> found = engine_.ui().widgets_bound_to(mt->method, mt->arg);
         if (found.empty()) {
-            error = where + "no active, clickable widget is bound to " + a.target;
+            error = at + "no active, clickable widget is bound to " + shown(a.target);
             return nullptr;
         }
         // One widget object may carry several matching bindings
@@ -24,14 +37,14 @@ SceneObject* ScriptRunner::resolve(const ScriptAction& a, std::string& error) {
             if (std::find(objects.begin(), objects.end(), &c->object()) == objects.end()) objects.push_back(&c->object());
         }
         if (objects.size() > 1) {
-            error = where + a.target + " is ambiguous; candidates:";
-            for (SceneObject* o : objects) error += " '" + o->path() + "'";
+            error = at + shown(a.target) + " is ambiguous; candidates:";
+            for (SceneObject* o : objects) error += " '" + shown(o->path()) + "'";
             return nullptr;
         }
         return objects.front();
     }
     SceneObject* o = engine_.world().find(a.target);
-    if (!o) error = where + "no active object named '" + a.target + "'";
+    if (!o) error = at + "no active object named '" + shown(a.target) + "'";
     return o;
 }
 
@@ -40,11 +53,11 @@ bool ScriptRunner::run(const ScriptAction& a, std::string& error) {
     switch (a.kind) {
     case ScriptAction::Kind::Wait: clock_ += a.seconds; return true;
     case ScriptAction::Kind::Key:
-        in.key_event(a.key, true);
-        pending_releases_.push_back({true, a.key, 0, Vec2(0.0f)});
+        in.key_event(a.target, true);
+        pending_releases_.push_back({true, a.target, 0, Vec2(0.0f)});
         return true;
-    case ScriptAction::Kind::KeyDown: in.key_event(a.key, true); return true;
-    case ScriptAction::Kind::KeyUp: in.key_event(a.key, false); return true;
+    case ScriptAction::Kind::KeyDown: in.key_event(a.target, true); return true;
+    case ScriptAction::Kind::KeyUp: in.key_event(a.target, false); return true;
     case ScriptAction::Kind::Tap: {
         SceneObject* o = resolve(a, error);
         if (!o) return false;
@@ -66,7 +79,7 @@ bool ScriptRunner::run(const ScriptAction& a, std::string& error) {
     case ScriptAction::Kind::Release: {
         auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.target == a.target; });
         if (it == held_.end()) {
-            error = script_.file + ":" + std::to_string(a.line) + ": release of '" + a.target + "' which is not pressed";
+            error = where(a) + "release of '" + shown(a.target) + "' which is not pressed";
             return false;
         }
         in.pointer_event(it->pointer, Vec2(it->x, it->y), false);
@@ -79,11 +92,11 @@ bool ScriptRunner::run(const ScriptAction& a, std::string& error) {
         Slider* s = o->get_component<Slider>();
         if (!s) s = o->get_component_in_children<Slider>();
         if (!s) {
-            error = script_.file + ":" + std::to_string(a.line) + ": '" + o->path() + "' has no slider";
+            error = where(a) + "'" + shown(o->path()) + "' has no slider";
             return false;
         }
         if (!engine_.ui().drag_slider(*s, a.value)) {
-            error = script_.file + ":" + std::to_string(a.line) + ": slider '" + o->path() + "' is covered or hidden";
+            error = where(a) + "slider '" + shown(o->path()) + "' is covered or hidden";
             return false;
         }
         return true;

@@ -18,12 +18,17 @@ public:
     // Feeds the actions due at the engine's unscaled time into its input, before the frame runs.
     // False on a failure (target missing or ambiguous); `error` says which line and why.
     bool feed(std::string& error);
-    bool finished() const { return next_ >= script_.actions.size() && pending_releases_.empty(); }
+    // Every line has run, the last tap or key has let go, and a trailing wait has passed
+    bool finished() const;
+    // The first line not run yet; null once all have run
+    const ScriptAction* next_action() const;
+    const Script& script() const { return script_; }
 
 private:
     bool run(const ScriptAction& a, std::string& error);
     SceneObject* resolve(const ScriptAction& a, std::string& error);
-    int pointer_for(const std::string& target);
+    // "FILE:LINE: " for messages about `a`
+    std::string where(const ScriptAction& a) const;
 
     Engine& engine_;
     Script script_;

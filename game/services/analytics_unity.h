@@ -21,7 +21,9 @@ public:
 };
 
 // Appends JSON lines to a file; opens it (appending) at the first event. A file that can't be opened gives one
-// warning and the events of this run are dropped.
+// warning and the events of this run are dropped. A file that ends inside a line (an earlier run died mid-write)
+// gets a line break first, so the next event is a line of its own. A write that fails (a full disk) warns once a
+// run; later events are still tried, each starting on a fresh line.
 class JsonLinesAnalyticsSink : public AnalyticsSink {
 public:
     explicit JsonLinesAnalyticsSink(std::string path);
@@ -35,6 +37,9 @@ private:
     struct File;
     std::unique_ptr<File> file_;
     bool failed_ = false;
+    // Look at the file's last byte before the next write (after opening it, or after a write failed)
+    bool check_tail_ = false;
+    bool warned_ = false;
 };
 
 // Keeps every event in memory (tests, runs without a data folder)

@@ -13,6 +13,7 @@ void prefs1::describe(TypeInfo<prefs1>& t) {
 }
 
 void prefs1::setFIRST() {
+    PreferenceBatch batch(prefs());
     prefs().set_int(JETSKI1, 0);
     prefs().set_int(JETSKI2, 1);
     prefs().set_int(JETSKI3, 1);

@@ -96,6 +96,8 @@ void SoundsManager::start() {
     pick_music_source(scene, false);
     PreferenceStore& store = prefs();
     if (store.get_int("FirstTime", 0) == 0) {
+        // One commit, so "FirstTime" is never stored without the switches it stands for
+        PreferenceBatch batch(store);
         store.set_int("Music", 1);
         store.set_int("Sound", 1);
         store.set_int("Vibration", 1);

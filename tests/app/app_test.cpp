@@ -1,5 +1,6 @@
 // The executable as a player's tools and the test scripts use it.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/prefs/preference_store.h"
 
 namespace {
 
@@ -36,8 +39,9 @@ Outcome run(const std::string& args, const std::string& env = "") {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tidehaul-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // Named by process too: other builds run these tests at the same time
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::temp_directory_path() / ("tidehaul-app-" + std::to_string(::getpid()) + "-" + test);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -55,6 +59,10 @@ TEST_F(AppTest, UsageErrorsExitWithTwo) {
         {"--bogus", "unknown option '--bogus'"},
         {"--headless --level 99", "level number from 1 to 15"},
         {"--headless --frames", "--frames needs a value"},
+        {"--headless --data-dir ''", "option --data-dir needs a value, got an empty one"},
+        {"--headless --screenshot shot.png", "--screenshot needs the window; it can't be used with --headless"},
+        {"--headless --seconds 1e18", "--seconds 1e+18 at --dt 0.0166667 is more than 100000000 frames"},
+        {"--headless --dt 1e-30 --seconds 1", "--dt needs a frame time in seconds (0.0001 <= D <= 1)"},
     };
     for (const auto& [args, message] : cases) {
         Outcome r = run(args);
@@ -76,6 +84,7 @@ TEST_F(AppTest, HelpAndVersion) {
     Outcome help = run("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    EXPECT_NE(help.output.find("13-15 are accepted"), std::string::npos) << help.output;
     Outcome version = run("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.output.rfind("tidehaul ", 0), 0u);
@@ -140,6 +149,114 @@ TEST_F(AppTest, SameSeedAndInputsGiveTheSameRun) {
     auto a = state("a.json"), b = state("b.json");
     EXPECT_EQ(a["game_manager"], b["game_manager"]);
     EXPECT_EQ(a["time"], b["time"]);
+}
+
+// A script run ends when its last line has run and a trailing wait has passed; each tap takes a frame and lets
+// go on the next
+TEST_F(AppTest, AScriptRunsToItsLastLine) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int code;
+        const char* message;  // in the output, "" for none
+        int frame;            // the summary's frame count, -1 when no summary is checked
+        nlohmann::json popups;
+    };
+    const Case cases[] = {
+        {"last line after many taps",
+         "wait 1\ntap @resetcar\ntap @resetcar\ntap @resetcar\ntap @resetcar\ntap NoSuchObject\n", 3,
+         "s.txt:6: no active object named 'NoSuchObject'", -1, {}},
+        {"trailing wait", "wait 0.5\n", 0, "", 30, nlohmann::json::array()},
+        // The tap landed: the pause popup is up
+        {"tap on the last line", "wait 0.5\ntap PauseBtn\n", 0, "", 32, nlohmann::json::array({0})},
+        {"wait too long for a run", "wait 1\nwait 1e30\n", 2,
+         "s.txt:2: the script's waits come to more than 100000000 frames", -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir / "s.json");
+        std::ofstream(dir / "s.txt") << c.script;
+        Outcome r = run("--headless --level 1 --script " + (dir / "s.txt").string() + " " + data_args());
+        EXPECT_EQ(r.code, c.code) << r.output;
+        if (*c.message) {
+            EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        }
+        if (c.frame >= 0) {
+            auto s = state();
+            ASSERT_FALSE(s.is_discarded());
+            EXPECT_EQ(s["frame"], c.frame);
+            EXPECT_EQ(s["popups"], c.popups);
+        }
+    }
+}
+
+TEST_F(AppTest, ARunCutShortBeforeTheScriptEndsSaysSo) {
+    std::ofstream(dir / "s.txt") << "wait 1\ntap PauseBtn\n";
+    Outcome r = run("--headless --level 1 --frames 10 --script " + (dir / "s.txt").string() + " " + data_args());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("the run ended before " + (dir / "s.txt").string() + ":2"), std::string::npos)
+        << r.output;
+}
+
+TEST_F(AppTest, StoredBytesThatAreNotUtf8AreReplacedInTheSummary) {
+    {
+        auto store = th::open_sqlite_store((dir / "prefs.sqlite").string());
+        store->set_string("name", "A\xff" "B");
+        store->set_int("key\xfe", 3);
+    }
+    Outcome r = run("--headless --frames 2 " + data_args());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto s = state();
+    ASSERT_FALSE(s.is_discarded());
+    EXPECT_EQ(s["prefs"]["name"], "A\xef\xbf\xbd" "B");
+    EXPECT_EQ(s["prefs"]["key\xef\xbf\xbd"], 3);
+}
+
+TEST_F(AppTest, AFirstSceneThatFailsToLoadExitsWithTheLoadersMessage) {
+    // Content folders like the real one, with a gameplay scene that is not JSON, and with no menu scene
+    fs::path content = dir / "content";
+    fs::path menuless = dir / "menuless";
+    fs::create_directories(content / "scenes");
+    fs::create_directories(menuless / "scenes");
+    for (const char* entry : {"models", "prefabs", "shaders", "settings.json", "scenes/main_menu.json"}) {
+        fs::create_symlink(fs::path(TIDEHAUL_CONTENT_DIR) / entry, content / entry);
+    }
+    fs::create_symlink(fs::path(TIDEHAUL_CONTENT_DIR) / "settings.json", menuless / "settings.json");
+    std::ofstream(content / "scenes" / "gameplay.json") << "{\"scene\": \"Gameplay\", \"objects\": [\n";
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--content /nonexistent",
+         "tidehaul: cannot load the build list: /nonexistent/settings.json: build_list: missing"},
+        {"--content " + content.string() + " --level 1",
+         "tidehaul: cannot load the scene 'Gameplay': scenes/gameplay.json: not valid JSON: parse error at line 2"},
+        {"--content " + menuless.string(), "tidehaul: cannot load the first scene 'MainMenu': " +
+                                               (menuless / "scenes" / "main_menu.json").string() +
+                                               ": cannot read the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome r = run("--headless --frames 1 " + c.args + " " + data_args());
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    // The menu scene alone still starts from that folder
+    EXPECT_EQ(run("--headless --frames 1 --content " + content.string() + " " + data_args()).code, 0);
+}
+
+TEST_F(AppTest, OutputToAFullDeviceIsAnError) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--state-out /dev/full", "tidehaul: cannot write '/dev/full': No space left on device"},
+        {"--log /dev/full", "tidehaul: cannot write the log file '/dev/full'"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args);
+        Outcome r = run("--headless --level 1 --frames 2 --data-dir " + dir.string() + " " + args);
+        EXPECT_NE(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+    }
 }
 
 TEST_F(AppTest, NoDisplayIsAClearError) {

@@ -1,5 +1,6 @@
 // Smoke test of the real window: the game draws the main menu and a level into PNGs that are not blank.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +50,9 @@ class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!have_xvfb() && !std::getenv("DISPLAY")) GTEST_SKIP() << "skipped: no display and no xvfb-run";
-        dir = fs::temp_directory_path() /
-              ("tidehaul-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // Named by process too: other builds run these tests at the same time
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::temp_directory_path() / ("tidehaul-shot-" + std::to_string(::getpid()) + "-" + test);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -58,21 +60,41 @@ protected:
 
     // The executable path and these arguments are fixed in this file
     int shoot(const std::string& args, const fs::path& png) {
-        std::string prefix = have_xvfb() ? "xvfb-run -a -s \"-screen 0 1280x720x24\" " : "";
+        std::string prefix =
+            have_xvfb() ? "xvfb-run -a -e " + (dir / "xvfb.txt").string() + " -s \"-screen 0 1280x720x24\" " : "";
         // The GL and windowing libraries keep allocations that a leak checker reports; our own code's leaks
         // are checked by the headless tests
         prefix = "env ASAN_OPTIONS=detect_leaks=0 " + prefix;
         std::string cmd = prefix + TIDEHAUL_EXE + std::string(" ") + args + " --screenshot " + png.string() +
                           " --data-dir " + dir.string() + " >" + (dir / "out.txt").string() + " 2>&1";
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        // On a busy machine xvfb-run now and then gives up before it starts the game (status 1, nothing
+        // printed); only then is the shot taken again
+        int code = -1;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            int status = std::system(cmd.c_str());
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            std::error_code ec;
+            if (code == 0 || fs::file_size(dir / "out.txt", ec) > 0) break;
+        }
+        return code;
+    }
+    // The end of what the last shot printed, for failure messages
+    std::string output() const {
+        std::ifstream in(dir / "out.txt");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::string text = std::to_string(lines.size()) + " lines of output\n";
+        for (size_t n = lines.size() > 30 ? lines.size() - 30 : 0; n < lines.size(); ++n) text += lines[n] + "\n";
+        std::ifstream xvfb(dir / "xvfb.txt");
+        for (std::string line; std::getline(xvfb, line);) text += "xvfb-run: " + line + "\n";
+        return text;
     }
     fs::path dir;
 };
 
 TEST_F(ScreenshotTest, MainMenuIsDrawn) {
     fs::path png = dir / "menu.png";
-    ASSERT_EQ(shoot("--frames 20", png), 0);
+    ASSERT_EQ(shoot("--frames 20", png), 0) << output();
     Picture p;
     ASSERT_TRUE(load(png, p));
     EXPECT_EQ(p.w, 1280);
@@ -82,7 +104,7 @@ TEST_F(ScreenshotTest, MainMenuIsDrawn) {
 
 TEST_F(ScreenshotTest, LevelShowsTheWorldAndTheHud) {
     fs::path png = dir / "level.png";
-    ASSERT_EQ(shoot("--level 2 --frames 60", png), 0);
+    ASSERT_EQ(shoot("--level 2 --frames 60", png), 0) << output();
     Picture p;
     ASSERT_TRUE(load(png, p));
     EXPECT_GT(p.distinct(0, 0, p.w, p.h), 500u);

@@ -1,7 +1,16 @@
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +22,11 @@
 
 namespace th {
 namespace {
+
+// A file name of this process's own: other builds run these tests at the same time
+std::string scratch(const std::string& name) {
+    return ::testing::TempDir() + "tidehaul-" + std::to_string(::getpid()) + "-" + name;
+}
 
 class AnalyticsTest : public ::testing::Test {
 protected:
@@ -54,13 +68,13 @@ TEST_F(AnalyticsTest, EnumeratorNamesAreTheWireFormat) {
 }
 
 TEST_F(AnalyticsTest, FileSinkAppendsJsonLines) {
-    std::string path = ::testing::TempDir() + "/analytics_test.jsonl";
-    std::remove(path.c_str());
-    AnalyticsUnity::set_sink(AnalyticsUnity::make_default_sink(::testing::TempDir()));
+    const std::string folder = scratch("analytics");
+    std::filesystem::create_directories(folder);
+    AnalyticsUnity::set_sink(AnalyticsUnity::make_default_sink(folder));
     AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::GamePlayStartWithLevel, "=3");
     AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelRestarted, "=3");
     AnalyticsUnity::set_sink(nullptr);
-    std::ifstream in(::testing::TempDir() + "/analytics.jsonl");
+    std::ifstream in(folder + "/analytics.jsonl");
     ASSERT_TRUE(in);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
@@ -68,7 +82,7 @@ TEST_F(AnalyticsTest, FileSinkAppendsJsonLines) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], R"({"event":"GamePlay","params":{"GamePlayStartWithLevel":"=3"}})");
     EXPECT_EQ(lines.back(), R"({"event":"GamePlay","params":{"LevelRestarted":"=3"}})");
-    std::remove((::testing::TempDir() + "/analytics.jsonl").c_str());
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(AnalyticsTest, FileSinkThatCannotOpenWarnsOnce) {
@@ -80,6 +94,95 @@ TEST_F(AnalyticsTest, FileSinkThatCannotOpenWarnsOnce) {
         if (l.level == log::Level::Warning) ++warnings;
     }
     EXPECT_EQ(warnings, 1);
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+const char* const kStartLine = R"({"event":"GamePlay","params":{"GamePlayStartWithLevel":"=3"}})";
+
+// Whatever an earlier run left at the end of the file, the next event is a line of its own
+TEST_F(AnalyticsTest, FileSinkStartsTheFirstEventOnALineOfItsOwn) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"no file", "", {kStartLine}},
+        {"whole lines", "{\"event\":\"MainMenu\"}\n", {"{\"event\":\"MainMenu\"}", kStartLine}},
+        {"a line cut short", "{\"event\":\"MainMenu\"}\n{\"event\":\"Gam",
+         {"{\"event\":\"MainMenu\"}", "{\"event\":\"Gam", kStartLine}},
+    };
+    const std::string path = scratch("analytics_tail.jsonl");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(path.c_str());
+        if (!c.before.empty()) std::ofstream(path, std::ios::binary) << c.before;
+        AnalyticsUnity::set_sink(std::make_unique<JsonLinesAnalyticsSink>(path));
+        AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::GamePlayStartWithLevel, "=3");
+        AnalyticsUnity::set_sink(nullptr);
+        EXPECT_EQ(read_lines(path), c.lines);
+    }
+    // A parameter that is not UTF-8 is written, not thrown
+    std::remove(path.c_str());
+    AnalyticsUnity::set_sink(std::make_unique<JsonLinesAnalyticsSink>(path));
+    AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelFailed, "=\xff");
+    AnalyticsUnity::set_sink(nullptr);
+    const std::string replaced = "{\"event\":\"GamePlay\",\"params\":{\"LevelFailed\":\"=\xef\xbf\xbd\"}}";
+    EXPECT_EQ(read_lines(path), std::vector<std::string>{replaced});
+    std::remove(path.c_str());
+}
+
+int warning_count(const log::Capture& logs) {
+    int warnings = 0;
+    for (const auto& l : logs.lines()) {
+        if (l.level == log::Level::Warning) ++warnings;
+    }
+    return warnings;
+}
+
+TEST_F(AnalyticsTest, FileSinkOnAFullDeviceWarnsOnce) {
+    AnalyticsUnity::set_sink(std::make_unique<JsonLinesAnalyticsSink>("/dev/full"));
+    for (int n = 0; n < 3; ++n)
+        AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelFailed, "=1");
+    EXPECT_EQ(warning_count(logs), 1);
+    EXPECT_TRUE(
+        logs.contains("analytics: can't write to '/dev/full' (No space left on device); events are lost until it can"));
+}
+
+// The disk fills up in the middle of an event and is cleared later: the cut event is lost, the next one is whole
+TEST_F(AnalyticsTest, FileSinkGoesOnAfterTheDiskIsFullOnALineOfItsOwn) {
+    const std::string path = scratch("analytics_full.jsonl");
+    std::remove(path.c_str());
+    AnalyticsUnity::set_sink(std::make_unique<JsonLinesAnalyticsSink>(path));
+    AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::GamePlayStartWithLevel, "=3");
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    // Room for a third of the next line
+    limit.rlim_cur = std::strlen(kStartLine) + 1 + 20;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelFailed, "=3");
+    AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelFailed, "=3");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, handler);
+    AnalyticsUnity::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelRestarted, "=3");
+    AnalyticsUnity::set_sink(nullptr);
+
+    EXPECT_EQ(warning_count(logs), 1);
+    std::vector<std::string> lines = read_lines(path);
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], kStartLine);
+    EXPECT_EQ(lines[1], std::string(R"({"event":"GamePlay","params":{"LevelFailed":"=3"}})").substr(0, 20));
+    EXPECT_EQ(lines[2], R"({"event":"GamePlay","params":{"LevelRestarted":"=3"}})");
+    std::remove(path.c_str());
 }
 
 TEST_F(AnalyticsTest, RelayReportsItsLevelNumber) {

@@ -1,3 +1,10 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
 #include "game/state/app_constants.h"
 #include "game/state/bool_prefs.h"
 #include "game/state/lock_in_apps.h"
@@ -105,6 +112,125 @@ TEST_F(PrefsTest, FirstRunLeavesChosenSwitchesAlone) {
     EXPECT_EQ(store().get_int("Sound", -1), 0);
     EXPECT_FALSE(store().has_key("Vibration"));
 }
+
+// Forwards to a store on disk and kills the process at its `kill_at`-th change, before making it: what the phone OS
+// closing the game in the middle of its first start leaves behind
+class KilledAtChange final : public PreferenceStore {
+public:
+    KilledAtChange(std::unique_ptr<PreferenceStore> store, int kill_at) : store_(std::move(store)), kill_at_(kill_at) {}
+    void set_int(const std::string& key, int value) override {
+        change();
+        store_->set_int(key, value);
+    }
+    int get_int(const std::string& key, int fallback) const override { return store_->get_int(key, fallback); }
+    void set_float(const std::string& key, float value) override {
+        change();
+        store_->set_float(key, value);
+    }
+    float get_float(const std::string& key, float fallback) const override {
+        return store_->get_float(key, fallback);
+    }
+    void set_string(const std::string& key, const std::string& value) override {
+        change();
+        store_->set_string(key, value);
+    }
+    std::string get_string(const std::string& key, const std::string& fallback) const override {
+        return store_->get_string(key, fallback);
+    }
+    bool has_key(const std::string& key) const override { return store_->has_key(key); }
+    void delete_key(const std::string& key) override {
+        change();
+        store_->delete_key(key);
+    }
+    void delete_all() override {
+        change();
+        store_->delete_all();
+    }
+    void save() override { store_->save(); }
+    void begin_batch() override { store_->begin_batch(); }
+    void commit_batch() override { store_->commit_batch(); }
+    std::vector<Entry> entries() const override { return store_->entries(); }
+
+private:
+    void change() {
+        if (++changes_ == kill_at_) raise(SIGKILL);
+    }
+    std::unique_ptr<PreferenceStore> store_;
+    int kill_at_;
+    int changes_ = 0;
+};
+
+struct FirstRunSetup {
+    const char* name;
+    std::vector<std::string> keys; // what the setup writes
+    std::function<void(Engine&)> run;
+};
+
+class FirstRunKill : public PrefsTest, public ::testing::WithParamInterface<FirstRunSetup> {
+public:
+    void start(int kill_at, const std::string& file) {
+        engine_.reset();
+        EngineConfig config;
+        config.prefs = std::make_unique<KilledAtChange>(open_sqlite_store(file), kill_at);
+        engine_ = std::make_unique<Engine>(std::move(config));
+    }
+};
+
+// Killed before any of its writes, the setup is still to do; killed at none, it is done: never anything between
+TEST_P(FirstRunKill, LeavesTheSetupWholeOrNotStarted) {
+    const FirstRunSetup& setup = GetParam();
+    const int writes = static_cast<int>(setup.keys.size());
+    const std::string folder =
+        ::testing::TempDir() + "tidehaul-first-run-" + std::to_string(::getpid()) + "-" + setup.name;
+    for (int kill_at = 1; kill_at <= writes + 1; ++kill_at) {
+        SCOPED_TRACE("killed at write " + std::to_string(kill_at) + " of " + std::to_string(writes));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::string file = folder + "/prefs.sqlite";
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            start(kill_at, file);
+            setup.run(engine());
+            engine_.reset();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        if (kill_at <= writes) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        }
+        auto saved = open_sqlite_store(file);
+        int found = 0;
+        for (const std::string& key : setup.keys) found += saved->has_key(key) ? 1 : 0;
+        EXPECT_EQ(found, kill_at <= writes ? 0 : writes);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+std::vector<std::string> lock_keys() {
+    std::vector<std::string> keys = {AppConstants::IS_FIRST_TIME, AppConstants::CHECK_LEVEL_1_LOCKED};
+    for (int n = 2; n <= 12; ++n) keys.push_back("LEVEL_" + std::to_string(n) + "_LOCKED");
+    return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setups, FirstRunKill,
+    ::testing::Values(
+        FirstRunSetup{"locks", lock_keys(),
+                      [](Engine& e) { e.world().create_object("Locks")->add_component<LockInApps>(); }},
+        FirstRunSetup{"switches",
+                      {"Music", "Sound", "Vibration", "FirstTime"},
+                      [](Engine& e) {
+                          build_sound_rig(e.world());
+                          e.frame(1.0f / 60.0f);
+                      }},
+        FirstRunSetup{"jet_skis",
+                      {"JETSKI1", "JETSKI2", "JETSKI3", "JETSKI4", "JETSKI5", "WORLD22"},
+                      [](Engine& e) { e.world().create_object("Garage")->add_component<prefs1>()->setFIRST(); }}),
+    [](const ::testing::TestParamInfo<FirstRunSetup>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace th::test

@@ -118,6 +118,33 @@ TEST_P(StoreContract, RewritingTheSameValueKeepsIt) {
     expect_entries(*store_, {float_entry("volume", 0.5f)});
 }
 
+TEST_P(StoreContract, BatchedWritesReadAtOnceAndNestedBatchesCommitWithTheOuterOne) {
+    put(*store_, int_entry("kept", 1));
+    {
+        PreferenceBatch outer(*store_);
+        put(*store_, int_entry("a", 1));
+        {
+            PreferenceBatch inner(*store_);
+            put(*store_, string_entry("b", "two"));
+            store_->delete_key("kept");
+        }
+        expect_holds(*store_, int_entry("a", 1));
+        expect_holds(*store_, string_entry("b", "two"));
+        expect_absent(*store_, "kept");
+        put(*store_, float_entry("a", 0.5f));
+    }
+    expect_entries(*store_, {float_entry("a", 0.5f), string_entry("b", "two")});
+    {
+        PreferenceBatch batch(*store_);
+        store_->delete_all();
+        put(*store_, int_entry("after", 3));
+    }
+    expect_entries(*store_, {int_entry("after", 3)});
+    // An empty batch changes nothing
+    { PreferenceBatch batch(*store_); }
+    expect_entries(*store_, {int_entry("after", 3)});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StoreContract,
                          ::testing::Values(Backend{"memory", [](const TempDir&) { return make_memory_store(); }},
                                            Backend{"sqlite",

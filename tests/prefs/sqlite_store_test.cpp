@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -325,17 +328,172 @@ TEST_F(SqliteStoreTest, FolderLeftInPlaceOfTheFileIsNotMoved) {
     EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
 }
 
+// ---- Files that can't be written -------------------------------------------------------------------------
+
+// The player's account for permission checks: root writes anywhere, so as root a test drops to "nobody" in a
+// child process; anyone else is the player already
+constexpr uid_t k_nobody = 65534;
+bool as_root() { return geteuid() == 0; }
+
+// Hands `path` to the player (as root; otherwise the player owns it already) with `mode`
+void give_to_player(const std::string& path, fs::perms mode) {
+    if (as_root()) {
+        ASSERT_EQ(chown(path.c_str(), k_nobody, k_nobody), 0) << path;
+    }
+    fs::permissions(path, mode);
+}
+
+// Runs `body` in a child process as the player and returns what it reports: "" when every check held
+std::string as_player(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return "no pipe";
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+        return "no fork";
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        if (as_root() && (setgroups(0, nullptr) != 0 || setgid(k_nobody) != 0 || setuid(k_nobody) != 0)) {
+            _exit(3);
+        }
+        std::string report = body();
+        ssize_t written = write(fds[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 4);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        report += " (the player's process ended with status " + std::to_string(status) + ")";
+    }
+    return report;
+}
+
+struct ReadOnly {
+    const char* name;
+    bool folder_writable;
+    bool file_writable;
+    bool log_left_by_a_crash;  // the last write is still in the -wal file (which has the file's permissions)
+};
+
+void PrintTo(const ReadOnly& c, std::ostream* out) { *out << c.name; }
+
+class ReadOnlyStore : public SqliteStoreTest, public ::testing::WithParamInterface<ReadOnly> {};
+
+std::vector<std::string> folder_listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_P(ReadOnlyStore, LoadsTheSavedValuesAndKeepsChangesInMemory) {
+    const ReadOnly& c = GetParam();
+    {
+        auto store = open();
+        store->set_int("LevelsUnlocked", 7);
+        store->set_string("name", "Ann");
+    }
+    if (c.log_left_by_a_crash) {
+        // A writer that dies leaves its last commits in the -wal file, not yet folded into the main file
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto store = open_sqlite_store(path_);
+            store->set_int("LevelsUnlocked", 8);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_GT(fs::file_size(path_ + "-wal"), 0u);
+    }
+    const int saved_level = c.log_left_by_a_crash ? 8 : 7;
+    const std::vector<std::string> before = folder_listing(dir_.path());
+    const std::string bytes = read_bytes(path_);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        if (fs::exists(path_ + suffix)) {
+            give_to_player(path_ + suffix, c.file_writable ? fs::perms(0644) : fs::perms(0444));
+        }
+    }
+    give_to_player(dir_.path().string(), c.folder_writable ? fs::perms(0755) : fs::perms(0555));
+
+    std::string report = as_player([&] {
+        std::string problems;
+        auto check = [&](bool ok, const std::string& what) {
+            if (!ok) problems += what + "; ";
+        };
+        log::Capture capture;
+        auto store = open_sqlite_store(path_);
+        check(store->get_int("LevelsUnlocked") == saved_level,
+              "saved level reads " + std::to_string(store->get_int("LevelsUnlocked")));
+        check(store->get_string("name") == "Ann", "saved name reads '" + store->get_string("name") + "'");
+        store->set_int("LevelsUnlocked", 9);
+        store->delete_key("name");
+        {
+            PreferenceBatch batch(*store);
+            store->set_int("new", 1);
+        }
+        store->save();
+        check(store->get_int("LevelsUnlocked") == 9, "the change is not kept in memory");
+        check(!store->has_key("name") && store->get_int("new") == 1, "the delete or the batch is lost");
+        check(capture.lines().size() == 1, std::to_string(capture.lines().size()) + " log lines");
+        if (!capture.lines().empty()) {
+            const std::string& line = capture.lines()[0].text;
+            check(line.find("'" + path_ + "'") != std::string::npos && line.find("read-only") != std::string::npos,
+                  "warning: " + line);
+        }
+        store.reset();
+        check(open_sqlite_store(path_)->get_int("LevelsUnlocked") == saved_level, "a change reached the disk");
+        return problems;
+    });
+    fs::permissions(dir_.path(), fs::perms(0700));
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        if (fs::exists(path_ + suffix)) {
+            fs::permissions(path_ + suffix, fs::perms(0644));
+        }
+    }
+    EXPECT_EQ(report, "");
+    // Nothing left behind, nothing changed
+    EXPECT_EQ(folder_listing(dir_.path()), before);
+    EXPECT_EQ(read_bytes(path_), bytes);
+    // Writable again, the file is as good as ever
+    auto store = open();
+    EXPECT_EQ(store->get_int("LevelsUnlocked"), saved_level);
+    store->set_int("LevelsUnlocked", 10);
+    store.reset();
+    EXPECT_EQ(open()->get_int("LevelsUnlocked"), 10);
+    EXPECT_TRUE(warnings().empty()) << ::testing::PrintToString(warnings());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadOnlyStore,
+                         ::testing::Values(ReadOnly{"folder", false, true, false}, ReadOnly{"file", true, false, false},
+                                           ReadOnly{"folder_and_file", false, false, false},
+                                           ReadOnly{"file_with_a_log_left_by_a_crash", true, false, true},
+                                           ReadOnly{"everything_with_a_log_left_by_a_crash", false, false, true}),
+                         [](const ::testing::TestParamInfo<ReadOnly>& info) { return std::string(info.param.name); });
+
 // ---- Writes that fail at run time ----------------------------------------------------------------------
 
 // Makes every file write fail, the way a full disk does, for the scope's lifetime. That includes test output
 // going to a file, so checks come after the scope.
 class FullDisk {
 public:
-    FullDisk() {
+    // Writes past `room` bytes of any file fail (0: every write that grows a file)
+    explicit FullDisk(rlim_t room = 0) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         saved_handler_ = signal(SIGXFSZ, SIG_IGN);
         rlimit limit = saved_;
-        limit.rlim_cur = 0;
+        limit.rlim_cur = room;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FullDisk() {
@@ -425,6 +583,79 @@ TEST_F(SqliteStoreTest, ClosingTheStoreRetriesFailedWrites) {
     EXPECT_EQ(open_sqlite_store(dir_.file("other.sqlite"))->get_int("x"), 1);
 }
 
+TEST_F(SqliteStoreTest, ABatchThatCannotBeCommittedLeavesNothingOnDiskAndIsRetriedWhole) {
+    auto store = open();
+    store->set_int("before", 1);
+    {
+        FullDisk full;
+        PreferenceBatch batch(*store);
+        store->set_int("flag", 1);
+        for (int n = 2; n <= 12; ++n) {
+            store->set_int("lock" + std::to_string(n), 1);
+        }
+        store->delete_key("before");
+    }
+    expect_one_warning_naming({"'" + path_ + "'"});
+    EXPECT_EQ(store->get_int("flag"), 1);
+    EXPECT_EQ(store->entries().size(), 12u);
+    {
+        // What another run would find on disk now: the state from before the batch
+        auto reader = open();
+        expect_entries(*reader, {int_entry("before", 1)});
+    }
+    // A retry that fails again keeps it whole too
+    {
+        FullDisk full;
+        store->save();
+    }
+    EXPECT_EQ(warnings().size(), 1u);
+    expect_entries(*open(), {int_entry("before", 1)});
+    store->save();
+    auto reader = open();
+    EXPECT_EQ(reader->entries().size(), 12u);
+    EXPECT_FALSE(reader->has_key("before"));
+    EXPECT_EQ(reader->get_int("lock12"), 1);
+}
+
+// The disk fills up at a different point of the batch each time: a few pages into it, or not at all
+TEST_F(SqliteStoreTest, ADiskThatFillsUpDuringABatchLeavesAllOfItOrNone) {
+    std::vector<std::string> batch_keys = {"done"};
+    for (int n = 2; n <= 12; ++n) {
+        batch_keys.push_back("LEVEL_" + std::to_string(n) + "_LOCKED");
+    }
+    for (int pages = 0; pages <= 12; ++pages) {
+        SCOPED_TRACE("room for " + std::to_string(pages) + " more pages");
+        fs::remove(path_);
+        fs::remove(path_ + "-wal");
+        fs::remove(path_ + "-shm");
+        auto store = open();
+        store->set_int("before", 1);
+        std::error_code ec;
+        auto wal = static_cast<rlim_t>(fs::file_size(path_ + "-wal", ec));
+        {
+            // A WAL frame is a page (4096 bytes) and a 24-byte header
+            FullDisk full(wal + static_cast<rlim_t>(pages) * 4120);
+            PreferenceBatch batch(*store);
+            for (const std::string& key : batch_keys) {
+                // Long values spread the batch over several pages
+                store->set_string(key, std::string(1500, 'x'));
+            }
+        }
+        auto reader = open();
+        std::size_t found = 0;
+        for (const std::string& key : batch_keys) {
+            found += reader->has_key(key) ? 1 : 0;
+        }
+        EXPECT_TRUE(found == 0 || found == batch_keys.size()) << found << " of " << batch_keys.size() << " on disk";
+        EXPECT_EQ(reader->get_int("before"), 1);
+        reader.reset();
+        store.reset();
+        // Closing retried what failed: now it's all there
+        EXPECT_EQ(open()->entries().size(), batch_keys.size() + 1);
+        log_.clear();
+    }
+}
+
 // ---- Crashes ---------------------------------------------------------------------------------------------
 
 // A child process writes as fast as it can and reports every write after the setter returned; it is killed
@@ -466,8 +697,12 @@ TEST_F(SqliteStoreTest, KilledWriterLosesNoReportedWrite) {
             reported.insert(reported.end(), buffer, buffer + got / static_cast<ssize_t>(sizeof(std::int32_t)));
             return true;
         };
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        while (std::chrono::steady_clock::now() < deadline) {
+        // 200 ms of writes, and on a busy machine as long as it takes to see some
+        auto now = std::chrono::steady_clock::now();
+        auto deadline = now + std::chrono::milliseconds(200);
+        auto give_up = now + std::chrono::seconds(20);
+        while ((now = std::chrono::steady_clock::now()) < deadline ||
+               (static_cast<std::int32_t>(reported.size()) <= start + 10 && now < give_up)) {
             read_reports(10);
         }
         kill(pid, SIGKILL);
@@ -495,6 +730,74 @@ TEST_F(SqliteStoreTest, KilledWriterLosesNoReportedWrite) {
         if (store->has_key("k" + std::to_string(last + 1))) {
             reported.push_back(last + 1);
         }
+    }
+}
+
+// A child commits batches of 13 keys (a "done" flag and 12 lock flags, as the first start writes them) as fast
+// as it can and is killed without warning, many times over. The file never holds part of a batch.
+TEST_F(SqliteStoreTest, KilledBatchWriterLeavesWholeBatchesOnly) {
+    constexpr int k_kills = 5;
+    constexpr int k_keys = 13;
+    int next_round = 0;
+    for (int kill_number = 0; kill_number < k_kills; ++kill_number) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            auto store = open_sqlite_store(path_);
+            for (int round = next_round;; ++round) {
+                {
+                    PreferenceBatch batch(*store);
+                    store->set_int("r" + std::to_string(round) + ".done", 1);
+                    for (int n = 1; n < k_keys; ++n) {
+                        store->set_int("r" + std::to_string(round) + ".lock" + std::to_string(n), 1);
+                    }
+                }
+                if (write(fds[1], &round, sizeof round) != static_cast<ssize_t>(sizeof round)) {
+                    _exit(2);
+                }
+            }
+        }
+        close(fds[1]);
+        int reported = -1;
+        // A while of writing (different each time), and on a busy machine as long as it takes to see some
+        auto now = std::chrono::steady_clock::now();
+        auto deadline = now + std::chrono::milliseconds(100 + 37 * kill_number);
+        auto give_up = now + std::chrono::seconds(20);
+        while ((now = std::chrono::steady_clock::now()) < deadline || (reported < next_round + 3 && now < give_up)) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 5) > 0) {
+                int buffer[256];
+                ssize_t got = read(fds[0], buffer, sizeof buffer);
+                if (got >= static_cast<ssize_t>(sizeof(int))) {
+                    reported = buffer[got / static_cast<ssize_t>(sizeof(int)) - 1];
+                }
+            }
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped early, status " << status;
+        close(fds[0]);
+        ASSERT_GE(reported, next_round) << "writer made no progress";
+
+        auto store = open();
+        EXPECT_TRUE(warnings().empty()) << "killed writer left a damaged file";
+        std::map<int, int> keys_of_round;
+        for (const Entry& e : store->entries()) {
+            keys_of_round[std::stoi(e.key.substr(1))] += 1;
+        }
+        for (const auto& [round, keys] : keys_of_round) {
+            ASSERT_EQ(keys, k_keys) << "round " << round << " is on disk in part, after kill " << kill_number;
+        }
+        // Every reported batch is there, and at most the one after it
+        ASSERT_FALSE(keys_of_round.empty());
+        const int last = keys_of_round.rbegin()->first;
+        EXPECT_TRUE(last == reported || last == reported + 1) << last << " vs " << reported;
+        EXPECT_EQ(keys_of_round.size(), static_cast<std::size_t>(last) + 1);
+        next_round = last + 1;
     }
 }
 

@@ -77,9 +77,21 @@ TEST_F(ScriptRunnerTest, WaitsPassWhileTheGameIsPaused) {
     EXPECT_FLOAT_EQ(engine->clock().time(), 0.0f);
 }
 
+TEST_F(ScriptRunnerTest, ATrailingWaitKeepsTheScriptRunning) {
+    EXPECT_EQ(play("tap Play\nwait 1\n"), "");
+    EXPECT_EQ(probe->hits, (std::vector<int>{1}));
+    // Finished once the wait has passed (play adds one frame after that)
+    EXPECT_NEAR(engine->clock().unscaled_time(), 1.0 + 1.0 / 60.0, 1e-4);
+}
+
 TEST_F(ScriptRunnerTest, MissingTargetIsAnError) {
     std::string error = play("wait 0.1\ntap Nowhere\n");
     EXPECT_EQ(error, "s.txt:2: no active object named 'Nowhere'");
+    // A long name is cut in the message
+    error = play("tap " + std::string(50'000, 'N') + "\n");
+    EXPECT_EQ(error.rfind("s.txt:1: no active object named 'NNN", 0), 0u) << error.substr(0, 200);
+    EXPECT_NE(error.find("... (50000 bytes)'"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 200u);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(Script, ParsesEveryAction) {
     EXPECT_EQ(s->actions[2].target, "Gas");
     EXPECT_EQ(s->actions[2].line, 4);
     EXPECT_FLOAT_EQ(s->actions[4].value, 0.8f);
-    EXPECT_EQ(s->actions[5].key, "escape");
+    EXPECT_EQ(s->actions[5].target, "escape");
     auto mt = parse_method_target(s->actions[8].target);
     ASSERT_TRUE(mt);
     EXPECT_EQ(mt->method, "levelSetting");
@@ -34,11 +34,66 @@ TEST(Script, BadLinesNameFileAndLine) {
         {"jump 3\n", "t.txt:1: unknown action 'jump'"},
         {"tap @(3)\n", "t.txt:1: bad method target"},
         {"key\n", "t.txt:1: key needs one key name"},
+        {"wait 1e39\n", "t.txt:1: wait needs seconds"},
+        {"wait inf\n", "t.txt:1: wait needs seconds"},
+        {"wait nan\n", "t.txt:1: wait needs seconds"},
+        {"slider X 1e400\n", "t.txt:1: slider needs a target and a value"},
     };
     for (const auto& [text, expected] : cases) {
         std::string error;
         EXPECT_FALSE(parse_script(text, "t.txt", error)) << text;
         EXPECT_EQ(error.rfind(expected, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST(Script, MessagesCutLongNamesAndLines) {
+    const std::string name(1'000'000, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"tap @" + name + "(1\n", "t.txt:1: bad method target '@xxx"},
+        {"frobnicate " + name + "\n", "t.txt:1: unknown action 'frobnicate'"},
+        {name + "\n", "t.txt:1: unknown action 'xxx"},
+    };
+    for (const auto& [text, start] : cases) {
+        std::string error;
+        EXPECT_FALSE(parse_script(text, "t.txt", error));
+        EXPECT_EQ(error.rfind(start, 0), 0u) << error.substr(0, 200);
+        EXPECT_LT(error.size(), 300u);
+        EXPECT_NE(error.find("bytes)"), std::string::npos) << error;
+    }
+    // A cut never splits a UTF-8 sequence
+    std::string utf8;
+    for (int n = 0; n < 100; ++n) utf8 += "\xc3\xa9";
+    EXPECT_EQ(shown(utf8).find("\xc3."), std::string::npos);
+    EXPECT_EQ(shown("short"), "short");
+}
+
+TEST(Script, FramesUntilTheLastWaitAndTheirBound) {
+    struct Case {
+        const char* text;
+        double dt;
+        long long frames;     // -1: refused
+        const char* message;  // start of the refusal
+    };
+    const Case cases[] = {
+        {"wait 1\ntap A\nwait 0.5\n", 0.5, 3, ""},
+        {"tap A\n", 0.1, 0, ""},
+        {"wait 1\n", 1.0 / 60.0, 60, ""},
+        {"wait 1e30\n", 1.0 / 60.0, -1, "t.txt:1: the script's waits come to more than 100 frames"},
+        {"wait 1\n\nwait 2\n", 0.025, -1, "t.txt:3: the script's waits come to more than 100 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        auto script = parse_script(c.text, "t.txt", error);
+        ASSERT_TRUE(script) << error;
+        auto frames = script_frames(*script, c.dt, 100, error);
+        if (c.frames < 0) {
+            EXPECT_FALSE(frames);
+            EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        } else {
+            ASSERT_TRUE(frames) << error;
+            EXPECT_EQ(*frames, c.frames);
+        }
     }
 }
 

@@ -1,16 +1,24 @@
 #pragma once
 // tidehaul-lint: loads every scene, prefab and level file it is given and reports each content fault as one
 // line, "FILE: object 'PATH': Type.field: message". Scene files have "scene" (and "objects"), prefab files
-// "root", level files only "objects"; other JSON files (settings) are not scene content and are skipped.
+// "root", level files only "objects"; other JSON files are not scene content and are skipped.
 // A level file that some scene includes is checked as part of that scene; one that none includes is checked
-// on its own.
+// on its own. Numbers no level could mean (beyond a float, a position or rotation past 100000, a scale past
+// 10000, any other number past 1e9) are faults too.
+//
+// Besides the scenes, the content folder's own files are checked when they are among the paths:
+// - settings.json: the types of the values the game reads, and the build list, whose every scene file must
+//   exist (a content folder checked as a whole without settings.json is a fault);
+// - shaders/shaders.json: its entries, the source files they name, and the shape of each source (a VERTEX and
+//   a FRAGMENT section with a main() each, balanced #if/#endif; compiling needs a GPU and is the renderer's);
+// - *.gltf and *.glb models: each must load as the game loads it.
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace th::lint {
 
-enum class FileKind { Scene, Prefab, Level, Other, Broken };
+enum class FileKind { Scene, Prefab, Level, Other, Broken };  // of the JSON files
 
 struct Report {
     std::vector<std::string> faults;
