@@ -1,6 +1,7 @@
 #include "app/all_types.h"
 
 #include "engine/runtime/all_types.h"
+
 #include "game/register_game_types.h"
 
 namespace th {
@@ -10,4 +11,4 @@ void register_all_types(TypeRegistry& r) {
     register_game_types(r);
 }
 
-}  // namespace th
+} // namespace th

@@ -4,4 +4,4 @@
 namespace th {
 class TypeRegistry;
 void register_all_types(TypeRegistry& registry);
-}  // namespace th
+} // namespace th

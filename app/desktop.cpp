@@ -3,12 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "app/game_start.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/platform/sdl/desktop_platform.h"
 #include "engine/runtime/script_runner.h"
 #include "engine/ui/ui_system.h"
+
+#include "app/game_start.h"
 
 namespace th {
 
@@ -96,4 +97,4 @@ int run_desktop(Engine& engine, const Options& options, std::optional<Script> sc
     return code;
 }
 
-}  // namespace th
+} // namespace th

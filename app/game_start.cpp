@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+
 #include "game/gameplay/game_controller.h"
 #include "game/motion/minigame_course.h"
 #include "game/services/analytics_unity.h"
@@ -16,7 +17,8 @@ void install_game(Engine& engine) {
         j["game_manager"] = GameManager::Instance().to_json();
         nlohmann::json popups = nlohmann::json::array();
         if (GameController* gc = GameController::instance) {
-            for (int index : gc->active_popup_indices()) popups.push_back(index);
+            for (int index : gc->active_popup_indices())
+                popups.push_back(index);
         }
         j["popups"] = popups;
         write_minigame_state(j);
@@ -54,7 +56,7 @@ std::string scene_label(const World& world, int index) {
     return "the scene '" + world.build_list()[static_cast<size_t>(index)].name + "'";
 }
 
-}  // namespace
+} // namespace
 
 bool start_first_scene(Engine& engine, const Options& options, std::string& error) {
     World& world = engine.world();
@@ -104,6 +106,8 @@ bool start_first_scene(Engine& engine, const Options& options, std::string& erro
     return true;
 }
 
-void shutdown_game(Engine&) { AnalyticsUnity::sink().flush(); }
+void shutdown_game(Engine&) {
+    AnalyticsUnity::sink().flush();
+}
 
-}  // namespace th
+} // namespace th

@@ -16,4 +16,4 @@ void install_game(Engine& engine);
 bool start_first_scene(Engine& engine, const Options& options, std::string& error);
 void shutdown_game(Engine& engine);
 
-}  // namespace th
+} // namespace th

@@ -36,10 +36,10 @@ int run_headless(Engine& engine, const Options& options, std::optional<Script> s
     if (runner && !engine.device().quit_requested()) {
         if (const ScriptAction* next = runner->next_action()) {
             log::warning("script", "the run ended before " + shown(runner->script().file) + ":" +
-                         std::to_string(next->line) + "; that line and the ones after it did not run");
+                                       std::to_string(next->line) + "; that line and the ones after it did not run");
         }
     }
     return 0;
 }
 
-}  // namespace th
+} // namespace th

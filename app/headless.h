@@ -10,4 +10,4 @@ namespace th {
 // the script over).
 // 0 on success, 3 when the script fails at run time.
 int run_headless(Engine& engine, const Options& options, std::optional<Script> script);
-}  // namespace th
+} // namespace th

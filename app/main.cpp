@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/all_types.h"
-#include "app/game_start.h"
-#include "app/headless.h"
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/options.h"
 #include "engine/runtime/script.h"
+
+#include "app/all_types.h"
+#include "app/game_start.h"
+#include "app/headless.h"
 
 #ifndef TIDEHAUL_VERSION
 #define TIDEHAUL_VERSION "0"
@@ -37,7 +38,7 @@ bool write_state(th::Engine& engine, const std::string& path) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

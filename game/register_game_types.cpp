@@ -2,8 +2,8 @@
 
 #include "engine/core/registry.h"
 
-#include "game/frontend/register_types.h"
 #include "game/combat/register_types.h"
+#include "game/frontend/register_types.h"
 #include "game/gameplay/register_types.h"
 #include "game/missions/register_types.h"
 #include "game/motion/register_types.h"

@@ -1,12 +1,12 @@
 // Cost of the two calls the game makes most: a committed write (options screen, checkpoints) and a read
 // (every frame). Run: bench_engine_prefs
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
+#include <stdlib.h>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/log/log.h"
 #include "engine/prefs/preference_store.h"
@@ -91,4 +91,4 @@ void BM_OpenStore(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenStore)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -57,9 +57,10 @@ bool open(DesktopPlatform& platform, benchmark::State& state) {
 
 // The HUD fixture plus a harbour of props spread over 400 m around the camera's view
 void build_busy_scene(World& world) {
-    load_scene_file(world, std::string(TIDEHAUL_SOURCE_DIR) + "/tests/render/fixtures/hud_scene.json", TIDEHAUL_CONTENT_DIR);
-    const char* props[] = {"vessel", "enemy_ship", "jetski", "truck", "container", "crate", "barrel", "buoy",
-                           "palm", "house", "dock", "rock", "lighthouse", "ring", "gate", "car"};
+    load_scene_file(world, std::string(TIDEHAUL_SOURCE_DIR) + "/tests/render/fixtures/hud_scene.json",
+                    TIDEHAUL_CONTENT_DIR);
+    const char* props[] = {"vessel", "enemy_ship", "jetski", "truck", "container",  "crate", "barrel", "buoy",
+                           "palm",   "house",      "dock",   "rock",  "lighthouse", "ring",  "gate",   "car"};
     uint32_t seed = 7;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -100,8 +101,10 @@ void BM_BusyHarbourFrame(benchmark::State& state) {
         platform.renderer().finish();
     };
     // Shader variants and GPU copies are made on the first frames
-    for (int i = 0; i < 5; ++i) step();
-    for (auto _ : state) step();
+    for (int i = 0; i < 5; ++i)
+        step();
+    for (auto _ : state)
+        step();
     const auto& s = platform.renderer().stats();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = s.meshes_drawn;
@@ -115,7 +118,8 @@ BENCHMARK(BM_BusyHarbourFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 // The HUD fixture (with its minimap) and a dense panel of 160 more widgets: nine-sliced buttons with labels,
 // radial and horizontal fills, clipped sprites; the overlay camera draws them alone
 void build_hud(World& world) {
-    load_scene_file(world, std::string(TIDEHAUL_SOURCE_DIR) + "/tests/render/fixtures/hud_scene.json", TIDEHAUL_CONTENT_DIR);
+    load_scene_file(world, std::string(TIDEHAUL_SOURCE_DIR) + "/tests/render/fixtures/hud_scene.json",
+                    TIDEHAUL_CONTENT_DIR);
     world.find("Main Camera")->set_active(false);
     SceneObject* canvas = world.find("UI");
     for (int i = 0; i < 40; ++i) {
@@ -169,8 +173,10 @@ void BM_HudFrame(benchmark::State& state) {
         platform.present();
         platform.renderer().finish();
     };
-    for (int i = 0; i < 5; ++i) step();
-    for (auto _ : state) step();
+    for (int i = 0; i < 5; ++i)
+        step();
+    for (auto _ : state)
+        step();
     const auto& s = platform.renderer().stats();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["ui_triangles"] = s.ui_triangles;
@@ -192,7 +198,8 @@ void BM_HudDrawList(benchmark::State& state) {
     world.run_starts();
     UiFrame frame;
     size_t primitives = 0;
-    for (auto _ : state) primitives = frame.build(world).primitives.size();
+    for (auto _ : state)
+        primitives = frame.build(world).primitives.size();
     state.counters["primitives"] = static_cast<double>(primitives);
     set_current_world(nullptr);
     set_clock(nullptr);
@@ -210,7 +217,8 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
         set_current_world(&world);
         Clock clock;
         set_clock(&clock);
-        load_scene_file(world, std::string(TIDEHAUL_SOURCE_DIR) + "/tests/render/fixtures/hud_scene.json", TIDEHAUL_CONTENT_DIR);
+        load_scene_file(world, std::string(TIDEHAUL_SOURCE_DIR) + "/tests/render/fixtures/hud_scene.json",
+                        TIDEHAUL_CONTENT_DIR);
         clock.begin_frame(1.0f / 60.0f);
         world.run_starts();
         platform.render(world);
@@ -223,7 +231,7 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
 // One iteration: later ones in the same process would find the atlas and the models already made
 BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 // Cost of one frame of the tween service with many tweens running
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -58,12 +58,10 @@ void BM_AdvanceMixedTweens(benchmark::State& state) {
             scene.service.move(o, r);
             break;
         }
-        case 1:
-            scene.service.rotate(o, {.z = -1080.0f, .speed = 100.0f, .loop = Loop::Loop, .local = true});
-            break;
+        case 1: scene.service.rotate(o, {.z = -1080.0f, .speed = 100.0f, .loop = Loop::Loop, .local = true}); break;
         default:
-            scene.service.scale(o, TweenRequest{.duration = 1.0f, .ease = Ease::OutElastic, .loop = Loop::PingPong}
-                                       .to(Vec3(2.0f)));
+            scene.service.scale(
+                o, TweenRequest{.duration = 1.0f, .ease = Ease::OutElastic, .loop = Loop::PingPong}.to(Vec3(2.0f)));
             break;
         }
     }
@@ -92,5 +90,5 @@ void BM_ReissueAndAdvance(benchmark::State& state) {
 }
 BENCHMARK(BM_ReissueAndAdvance)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

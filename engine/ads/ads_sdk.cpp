@@ -36,7 +36,11 @@ namespace {
 AdsSdk* g_sdk = nullptr;
 }
 
-AdsSdk* ads_sdk() { return g_sdk; }
-void set_ads_sdk(AdsSdk* sdk) { g_sdk = sdk; }
+AdsSdk* ads_sdk() {
+    return g_sdk;
+}
+void set_ads_sdk(AdsSdk* sdk) {
+    g_sdk = sdk;
+}
 
-}  // namespace th
+} // namespace th

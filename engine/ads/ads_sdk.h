@@ -83,4 +83,4 @@ public:
 AdsSdk* ads_sdk();
 void set_ads_sdk(AdsSdk* sdk);
 
-}  // namespace th
+} // namespace th

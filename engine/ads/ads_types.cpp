@@ -12,4 +12,4 @@ void register_ads_types(TypeRegistry& r) {
     r.add<HouseAdView>("HouseAdView");
 }
 
-}  // namespace th
+} // namespace th

@@ -43,7 +43,7 @@ Text* add_label(World& world, SceneObject* parent, const std::string& text, int 
     return t;
 }
 
-}  // namespace
+} // namespace
 
 // -- HouseAdView --------------------------------------------------------------------------------------------
 
@@ -322,10 +322,18 @@ bool HouseAdsProvider::banner_visible() const {
     return banner_view_ && banner_view_->active_in_hierarchy();
 }
 
-SceneObject* HouseAdsProvider::canvas_object() const { return canvas_.get(); }
-SceneObject* HouseAdsProvider::banner_object() const { return banner_view_.get(); }
-SceneObject* HouseAdsProvider::interstitial_object() const { return interstitial_view_.get(); }
-SceneObject* HouseAdsProvider::close_button_object() const { return close_button_.get(); }
+SceneObject* HouseAdsProvider::canvas_object() const {
+    return canvas_.get();
+}
+SceneObject* HouseAdsProvider::banner_object() const {
+    return banner_view_.get();
+}
+SceneObject* HouseAdsProvider::interstitial_object() const {
+    return interstitial_view_.get();
+}
+SceneObject* HouseAdsProvider::close_button_object() const {
+    return close_button_.get();
+}
 
 bool HouseAdsProvider::ensure_view() {
     World& world = current_world();
@@ -360,25 +368,25 @@ void HouseAdsProvider::build_view(World& world) {
     banner_rect->pivot = {0.5f, 1.0f};
     banner_rect->size = {0.0f, banner_height};
     banner_rect->set_anchored_position({0.0f, 0.0f});
-    banner->add_component<Image>()->color = Color(0.05f, 0.42f, 0.72f, 1.0f);
+    banner->add_component<Image>()->color = Color{0.05f, 0.42f, 0.72f, 1.0f};
     banner->add_component<Button>()->on_click.push_back(view_binding(root, "banner_clicked"));
-    add_label(world, banner, banner_text, 28, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    add_label(world, banner, banner_text, 28, Color{1.0f, 1.0f, 1.0f, 1.0f});
     banner->set_active(false);
     banner_view_ = banner;
 
     // Full screen and opaque, so it also swallows every tap meant for the game below
     SceneObject* panel = world.create_object("HouseInterstitial", &root->transform());
     panel->add_component<UiRect>()->set_stretch();
-    panel->add_component<Image>()->color = Color(0.03f, 0.07f, 0.15f, 1.0f);
+    panel->add_component<Image>()->color = Color{0.03f, 0.07f, 0.15f, 1.0f};
     panel->add_component<Button>()->on_click.push_back(view_binding(root, "interstitial_clicked"));
-    add_label(world, panel, interstitial_text, 56, Color(1.0f, 0.85f, 0.3f, 1.0f));
+    add_label(world, panel, interstitial_text, 56, Color{1.0f, 0.85f, 0.3f, 1.0f});
 
     SceneObject* close = world.create_object("CloseButton", &panel->transform());
     close->add_component<UiRect>()->set_fixed({1.0f, 1.0f}, {80.0f, 80.0f}, {-60.0f, -60.0f});
-    close->add_component<Image>()->color = Color(0.9f, 0.9f, 0.9f, 1.0f);
+    close->add_component<Image>()->color = Color{0.9f, 0.9f, 0.9f, 1.0f};
     // Drawn after the panel's label, so nothing of the panel covers it
     close->add_component<Button>()->on_click.push_back(view_binding(root, "close"));
-    add_label(world, close, "X", 48, Color(0.1f, 0.1f, 0.1f, 1.0f));
+    add_label(world, close, "X", 48, Color{0.1f, 0.1f, 0.1f, 1.0f});
     panel->set_active(false);
     interstitial_view_ = panel;
     close_button_ = close;
@@ -398,4 +406,4 @@ void HouseAdsProvider::sync_view() {
     }
 }
 
-}  // namespace th
+} // namespace th

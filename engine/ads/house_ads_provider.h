@@ -24,8 +24,7 @@
 
 namespace th {
 
-template <class T>
-class TypeInfo;
+template <class T> class TypeInfo;
 class HouseAdsProvider;
 class SceneObject;
 class World;
@@ -112,7 +111,7 @@ private:
         LoadState state = LoadState::Loading;
         float remaining = 0.0f;
         bool will_fail = false;
-        uint64_t generation = 0;  // tells a completion apart from a later reload of the same slot
+        uint64_t generation = 0; // tells a completion apart from a later reload of the same slot
     };
     struct Banner : Slot {
         std::string unit_id;
@@ -149,4 +148,4 @@ private:
     Ref<SceneObject> close_button_;
 };
 
-}  // namespace th
+} // namespace th

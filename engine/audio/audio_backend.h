@@ -10,7 +10,7 @@ using VoiceId = int;
 constexpr VoiceId kNoVoice = -1;
 
 struct VoiceParams {
-    float gain = 1.0f;  // linear, 0 silent; may exceed 1 when a mixer group is raised
+    float gain = 1.0f; // linear, 0 silent; may exceed 1 when a mixer group is raised
     bool loop = false;
     bool paused = false;
     float pitch = 1.0f;
@@ -36,4 +36,4 @@ public:
     virtual bool audible_output() const = 0;
 };
 
-}  // namespace th
+} // namespace th

@@ -18,10 +18,11 @@ struct ByteWriter {
         u16(static_cast<uint16_t>(v >> 16));
     }
     void tag(const char* t) {
-        for (int i = 0; i < 4; ++i) out[at++] = static_cast<uint8_t>(t[i]);
+        for (int i = 0; i < 4; ++i)
+            out[at++] = static_cast<uint8_t>(t[i]);
     }
 };
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> encode_wav(const AudioClip& clip) {
     auto data_bytes = static_cast<uint32_t>(clip.samples.size() * 2);
@@ -33,15 +34,16 @@ std::vector<uint8_t> encode_wav(const AudioClip& clip) {
     w.tag("WAVE");
     w.tag("fmt ");
     w.u32(16);
-    w.u16(1);  // PCM
-    w.u16(1);  // mono
+    w.u16(1); // PCM
+    w.u16(1); // mono
     w.u32(rate);
-    w.u32(rate * 2);  // bytes per second
-    w.u16(2);         // block align
-    w.u16(16);        // bits per sample
+    w.u32(rate * 2); // bytes per second
+    w.u16(2);        // block align
+    w.u16(16);       // bits per sample
     w.tag("data");
     w.u32(data_bytes);
-    for (int16_t s : clip.samples) w.u16(static_cast<uint16_t>(s));
+    for (int16_t s : clip.samples)
+        w.u16(static_cast<uint16_t>(s));
     return out;
 }
 
@@ -69,7 +71,8 @@ const AudioClip* ClipLibrary::add(AudioClip clip) {
 }
 
 void ClipLibrary::preload_all() {
-    for (const auto& name : synth::clip_names()) get(name);
+    for (const auto& name : synth::clip_names())
+        get(name);
 }
 
 ClipLibrary& audio_clips() {
@@ -77,4 +80,4 @@ ClipLibrary& audio_clips() {
     return library;
 }
 
-}  // namespace th
+} // namespace th

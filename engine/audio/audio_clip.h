@@ -13,8 +13,8 @@ namespace th {
 struct AudioClip {
     std::string name;
     int sample_rate = 22050;
-    std::vector<int16_t> samples;  // mono
-    bool loopable = false;         // its end joins its start without a click (music, engine hum)
+    std::vector<int16_t> samples; // mono
+    bool loopable = false;        // its end joins its start without a click (music, engine hum)
 
     float length() const {
         return sample_rate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sample_rate) : 0.0f;
@@ -43,4 +43,4 @@ private:
 
 ClipLibrary& audio_clips();
 
-}  // namespace th
+} // namespace th

@@ -6,17 +6,16 @@
 
 namespace th {
 
-template <class T>
-class TypeInfo;
+template <class T> class TypeInfo;
 
 class AudioListener : public Behaviour {
 public:
     static float volume();
-    static void set_volume(float volume);  // kept within 0..1
+    static void set_volume(float volume); // kept within 0..1
     static bool pause();
     static void set_pause(bool paused);
 
     static void describe(TypeInfo<AudioListener>& t);
 };
 
-}  // namespace th
+} // namespace th

@@ -58,4 +58,4 @@ float AudioMixer::db_to_gain(float db) {
     return std::pow(10.0f, std::min(db, kMaxDb) / 20.0f);
 }
 
-}  // namespace th
+} // namespace th

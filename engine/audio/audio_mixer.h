@@ -36,4 +36,4 @@ private:
     mutable std::set<std::string> reported_groups_;
 };
 
-}  // namespace th
+} // namespace th

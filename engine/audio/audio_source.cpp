@@ -9,15 +9,15 @@
 namespace th {
 
 void AudioSource::describe(TypeInfo<AudioSource>& t) {
-    t.field("clip", &AudioSource::clip_);                 // clip name in the library, e.g. "button"
-    t.field("volume", &AudioSource::volume);              // 0..1; default 1
-    t.field("pitch", &AudioSource::pitch);                // default 1
-    t.field("loop", &AudioSource::loop);                  // read when playback starts; default false
-    t.field("play_on_awake", &AudioSource::play_on_awake);  // default true
-    t.field("mute", &AudioSource::mute);                  // default false
-    t.field("ignore_listener_volume", &AudioSource::ignore_listener_volume);  // default false
-    t.field("ignore_listener_pause", &AudioSource::ignore_listener_pause);    // default false
-    t.field("output_group", &AudioSource::output_group);  // "Music", "BG_Sound" or ""; default ""
+    t.field("clip", &AudioSource::clip_);                                    // clip name in the library, e.g. "button"
+    t.field("volume", &AudioSource::volume);                                 // 0..1; default 1
+    t.field("pitch", &AudioSource::pitch);                                   // default 1
+    t.field("loop", &AudioSource::loop);                                     // read when playback starts; default false
+    t.field("play_on_awake", &AudioSource::play_on_awake);                   // default true
+    t.field("mute", &AudioSource::mute);                                     // default false
+    t.field("ignore_listener_volume", &AudioSource::ignore_listener_volume); // default false
+    t.field("ignore_listener_pause", &AudioSource::ignore_listener_pause);   // default false
+    t.field("output_group", &AudioSource::output_group);                     // "Music", "BG_Sound" or ""; default ""
     t.method("play", &AudioSource::play);
     t.method("pause", &AudioSource::pause);
     t.method("unpause", &AudioSource::unpause);
@@ -41,7 +41,7 @@ void AudioSource::set_clip(const std::string& name) {
 bool AudioSource::can_play(const char* what) {
     if (is_active_and_enabled()) return true;
     log::debug("audio", std::string("object '") + (object_ ? object().path() : std::string("?")) + "': cannot " + what +
-               " while the audio source or its object is off");
+                            " while the audio source or its object is off");
     return false;
 }
 
@@ -76,7 +76,9 @@ void AudioSource::play() {
     sys.sync(*this);
 }
 
-void AudioSource::play_one_shot_named(std::string clip) { play_one_shot(clip, 1.0f); }
+void AudioSource::play_one_shot_named(std::string clip) {
+    play_one_shot(clip, 1.0f);
+}
 
 void AudioSource::play_one_shot(const std::string& clip_name, float volume_scale) {
     if (!can_play("play a one-shot")) return;
@@ -109,14 +111,20 @@ void AudioSource::stop() {
     shots_.clear();
 }
 
-bool AudioSource::is_playing() const { return (playing_ || !shots_.empty()) && !paused_; }
+bool AudioSource::is_playing() const {
+    return (playing_ || !shots_.empty()) && !paused_;
+}
 
 void AudioSource::on_enable() {
     if (play_on_awake && !clip_.empty()) play();
 }
 
-void AudioSource::on_disable() { stop(); }
+void AudioSource::on_disable() {
+    stop();
+}
 
-void AudioSource::on_destroy() { stop(); }
+void AudioSource::on_destroy() {
+    stop();
+}
 
-}  // namespace th
+} // namespace th

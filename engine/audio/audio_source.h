@@ -13,22 +13,21 @@
 
 namespace th {
 
-template <class T>
-class TypeInfo;
+template <class T> class TypeInfo;
 class AudioSystem;
 
 class AudioSource : public Behaviour {
 public:
     ~AudioSource() override;
 
-    float volume = 1.0f;                  // 0..1; default 1
-    float pitch = 1.0f;                   // playback speed (the SDL backend plays at 1); default 1
-    bool loop = false;                    // default false
-    bool play_on_awake = true;            // plays when it becomes active and enabled; default true
-    bool mute = false;                    // default false
-    bool ignore_listener_volume = false;  // default false
-    bool ignore_listener_pause = false;   // default false
-    std::string output_group;             // mixer group: "Music", "BG_Sound" or "" (none); default ""
+    float volume = 1.0f;                 // 0..1; default 1
+    float pitch = 1.0f;                  // playback speed (the SDL backend plays at 1); default 1
+    bool loop = false;                   // default false
+    bool play_on_awake = true;           // plays when it becomes active and enabled; default true
+    bool mute = false;                   // default false
+    bool ignore_listener_volume = false; // default false
+    bool ignore_listener_pause = false;  // default false
+    std::string output_group;            // mixer group: "Music", "BG_Sound" or "" (none); default ""
 
     const std::string& clip() const { return clip_; }
     // Changing the clip stops what is playing
@@ -42,7 +41,7 @@ public:
     void stop();
     // Plays a clip once over whatever plays, at volume * volume_scale
     void play_one_shot(const std::string& clip, float volume_scale = 1.0f);
-    void play_one_shot_named(std::string clip);  // the same at full scale, callable by name
+    void play_one_shot_named(std::string clip); // the same at full scale, callable by name
 
     // The clip or a one-shot is running (a pause by the listener still counts as playing)
     bool is_playing() const;
@@ -81,4 +80,4 @@ private:
     bool reported_no_clip_ = false;
 };
 
-}  // namespace th
+} // namespace th

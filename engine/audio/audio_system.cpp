@@ -11,12 +11,18 @@ namespace {
 ServiceSlot<AudioSystem> g_audio("audio",
                                  "no audio system installed; sources play into an idle one with the null backend");
 
-float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
-}  // namespace
+float unit(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+} // namespace
 
-AudioSystem& audio() { return g_audio.get(); }
+AudioSystem& audio() {
+    return g_audio.get();
+}
 
-void set_audio(AudioSystem* system) { g_audio.install(system); }
+void set_audio(AudioSystem* system) {
+    g_audio.install(system);
+}
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {}
@@ -32,12 +38,14 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::set_backend(std::unique_ptr<AudioBackend> backend) {
     bool was_muted = backend_->muted();
-    for (AudioSource* s : sources_) stop_voices(*s);
+    for (AudioSource* s : sources_)
+        stop_voices(*s);
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
     backend_->set_muted(was_muted || backend_->muted());
     for (AudioSource* s : sources_) {
         if (s->playing_) start_voice(*s, s->main_);
-        for (auto& shot : s->shots_) start_voice(*s, shot);
+        for (auto& shot : s->shots_)
+            start_voice(*s, shot);
     }
 }
 
@@ -97,7 +105,8 @@ void AudioSystem::stop_voice(Playback& p) {
 
 void AudioSystem::stop_voices(AudioSource& s) {
     stop_voice(s.main_);
-    for (auto& shot : s.shots_) stop_voice(shot);
+    for (auto& shot : s.shots_)
+        stop_voice(shot);
 }
 
 void AudioSystem::sync(AudioSource& s) {
@@ -115,11 +124,13 @@ void AudioSystem::sync(AudioSource& s) {
         }
     };
     if (s.playing_) push(s.main_);
-    for (auto& shot : s.shots_) push(shot);
+    for (auto& shot : s.shots_)
+        push(shot);
 }
 
 void AudioSystem::sync_all() {
-    for (AudioSource* s : sources_) sync(*s);
+    for (AudioSource* s : sources_)
+        sync(*s);
 }
 
 void AudioSystem::update(float unscaled_dt) {
@@ -142,7 +153,8 @@ void AudioSystem::update(float unscaled_dt) {
                 }
             }
         }
-        for (auto& shot : s->shots_) shot.time += step * std::max(s->pitch, 0.0f);
+        for (auto& shot : s->shots_)
+            shot.time += step * std::max(s->pitch, 0.0f);
         std::erase_if(s->shots_, [this](Playback& shot) {
             if (shot.clip && shot.time < shot.clip->length()) return false;
             stop_voice(shot);
@@ -154,4 +166,4 @@ void AudioSystem::update(float unscaled_dt) {
     backend_->update(dt);
 }
 
-}  // namespace th
+} // namespace th

@@ -67,4 +67,4 @@ private:
 AudioSystem& audio();
 void set_audio(AudioSystem* system);
 
-}  // namespace th
+} // namespace th

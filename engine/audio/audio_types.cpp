@@ -12,4 +12,4 @@ void register_audio_types(TypeRegistry& r) {
     r.add<AudioListener>("AudioListener");
 }
 
-}  // namespace th
+} // namespace th

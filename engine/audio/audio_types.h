@@ -3,4 +3,4 @@ namespace th {
 class TypeRegistry;
 // Registers AudioSource and AudioListener
 void register_audio_types(TypeRegistry& registry);
-}  // namespace th
+} // namespace th

@@ -11,7 +11,9 @@ VoiceId NullAudioBackend::play(const AudioClip& clip, const VoiceParams& params)
     return id;
 }
 
-void NullAudioBackend::stop(VoiceId voice) { voices_.erase(voice); }
+void NullAudioBackend::stop(VoiceId voice) {
+    voices_.erase(voice);
+}
 
 void NullAudioBackend::set_gain(VoiceId voice, float gain) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.gain = gain;
@@ -42,4 +44,4 @@ const NullAudioBackend::Voice* NullAudioBackend::voice(VoiceId id) const {
     return it == voices_.end() ? nullptr : &it->second;
 }
 
-}  // namespace th
+} // namespace th

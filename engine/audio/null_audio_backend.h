@@ -18,7 +18,7 @@ public:
         bool loop = false;
         bool paused = false;
         float pitch = 1.0f;
-        float position = 0.0f;  // seconds into the clip
+        float position = 0.0f; // seconds into the clip
     };
 
     VoiceId play(const AudioClip& clip, const VoiceParams& params) override;
@@ -41,4 +41,4 @@ private:
     bool muted_ = false;
 };
 
-}  // namespace th
+} // namespace th

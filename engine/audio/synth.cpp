@@ -29,7 +29,8 @@ constexpr int kSineSize = 4096;
 const std::vector<float>& sine_table() {
     static const std::vector<float> table = [] {
         std::vector<float> t(kSineSize + 1);
-        for (int i = 0; i <= kSineSize; ++i) t[static_cast<size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / kSineSize);
+        for (int i = 0; i <= kSineSize; ++i)
+            t[static_cast<size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / kSineSize);
         return t;
     }();
     return table;
@@ -56,11 +57,15 @@ float oscillator(Wave wave, float phase, float dt) {
     return 0.0f;
 }
 
-float one_pole(float cutoff_hz) { return 1.0f - std::exp(-kTwoPi * std::min(cutoff_hz, kRate * 0.45f) / kRate); }
+float one_pole(float cutoff_hz) {
+    return 1.0f - std::exp(-kTwoPi * std::min(cutoff_hz, kRate * 0.45f) / kRate);
+}
 
 // -- Recipes --------------------------------------------------------------------------------------------
 
-Envelope pluck(float decay, float release = 0.05f) { return {0.002f, decay, 0.0f, release}; }
+Envelope pluck(float decay, float release = 0.05f) {
+    return {0.002f, decay, 0.0f, release};
+}
 
 void click(Track& t, float hz, float hz_end, float length, float gain) {
     t.tone({Wave::Sine, 0.0f, length, hz, hz_end, gain, pluck(length * 0.8f, 0.02f)});
@@ -162,7 +167,12 @@ AudioClip engine() {
     Track t(1.0f, true, 21);
     const float weights[] = {1.0f, 0.6f, 0.45f, 0.2f, 0.25f, 0.1f, 0.12f, 0.05f};
     for (int k = 0; k < 8; ++k) {
-        Tone partial{Wave::Sine, 0.0f, 1.0f, 55.0f * static_cast<float>(k + 1), 0.0f, 0.3f * weights[k],
+        Tone partial{Wave::Sine,
+                     0.0f,
+                     1.0f,
+                     55.0f * static_cast<float>(k + 1),
+                     0.0f,
+                     0.3f * weights[k],
                      {0.0f, 0.0f, 1.0f, 0.0f}};
         t.tone(partial);
     }
@@ -186,7 +196,8 @@ AudioClip crash() {
     // Struck metal: inharmonic partials that ring down at different rates
     const float partials[][2] = {{523.0f, 0.5f}, {1187.0f, 0.35f}, {1751.0f, 0.3f}, {2633.0f, 0.2f}, {3571.0f, 0.12f}};
     for (const auto& p : partials) {
-        t.tone({Wave::Sine, 0.0f, 0.01f, p[0], p[0] * 0.98f, 0.35f * p[1] / 0.5f, pluck(1.1f * 600.0f / p[0] + 0.1f, 0.3f)});
+        t.tone({Wave::Sine, 0.0f, 0.01f, p[0], p[0] * 0.98f, 0.35f * p[1] / 0.5f,
+                pluck(1.1f * 600.0f / p[0] + 0.1f, 0.3f)});
     }
     t.tone({Wave::Sine, 0.0f, 0.05f, 80.0f, 40.0f, 0.6f, {0.001f, 0.25f, 0.0f, 0.1f}});
     return t.finish("crash", 0.9f);
@@ -232,25 +243,44 @@ AudioClip music_menu() {
     for (int bar = 0; bar < 4; ++bar) {
         float s = static_cast<float>(bar) * 4 * beat;
         for (float n : chords[bar]) {
-            t.tone({Wave::Triangle, s, 4 * beat - 0.3f, midi_hz(n), 0.0f, 0.07f, {0.35f, 0.6f, 0.7f, 0.5f}, 4.5f, 5.0f});
+            t.tone(
+                {Wave::Triangle, s, 4 * beat - 0.3f, midi_hz(n), 0.0f, 0.07f, {0.35f, 0.6f, 0.7f, 0.5f}, 4.5f, 5.0f});
         }
         for (float b : {0.0f, 2.0f, 3.5f}) {
-            t.tone({Wave::Sine, s + b * beat, 0.45f, midi_hz(roots[bar] - 12), 0.0f, 0.32f, {0.01f, 0.3f, 0.5f, 0.15f}});
+            t.tone(
+                {Wave::Sine, s + b * beat, 0.45f, midi_hz(roots[bar] - 12), 0.0f, 0.32f, {0.01f, 0.3f, 0.5f, 0.15f}});
             t.tone({Wave::Triangle, s + b * beat, 0.45f, midi_hz(roots[bar]), 0.0f, 0.08f, {0.01f, 0.3f, 0.4f, 0.15f}});
         }
         for (int e = 0; e < 4; ++e) {
-            t.noise({s + (static_cast<float>(e) + 0.5f) * beat, 0.02f, 0.035f, {0.001f, 0.03f, 0.0f, 0.02f}, 11000.0f,
-                     0.0f, 6000.0f});
+            t.noise({s + (static_cast<float>(e) + 0.5f) * beat,
+                     0.02f,
+                     0.035f,
+                     {0.001f, 0.03f, 0.0f, 0.02f},
+                     11000.0f,
+                     0.0f,
+                     6000.0f});
         }
     }
-    const Note melody[] = {{0, 1, 76},    {1, 0.5f, 79},  {1.5f, 0.5f, 81}, {2, 1, 79},    {3, 1, 76},
-                           {4, 1, 74},    {5, 0.5f, 79},  {5.5f, 0.5f, 74}, {6, 1.5f, 71}, {8, 1, 72},
-                           {9, 0.5f, 76}, {9.5f, 0.5f, 81}, {10, 1, 79},    {11, 1, 76},   {12, 0.5f, 77},
-                           {12.5f, 0.5f, 76}, {13, 1, 74}, {14, 1.5f, 72},  {15.5f, 0.5f, 67}};
+    const Note melody[] = {{0, 1, 76},        {1, 0.5f, 79},    {1.5f, 0.5f, 81}, {2, 1, 79},       {3, 1, 76},
+                           {4, 1, 74},        {5, 0.5f, 79},    {5.5f, 0.5f, 74}, {6, 1.5f, 71},    {8, 1, 72},
+                           {9, 0.5f, 76},     {9.5f, 0.5f, 81}, {10, 1, 79},      {11, 1, 76},      {12, 0.5f, 77},
+                           {12.5f, 0.5f, 76}, {13, 1, 74},      {14, 1.5f, 72},   {15.5f, 0.5f, 67}};
     for (const auto& n : melody) {
-        t.tone({Wave::Triangle, n.beat * beat, n.beats * beat * 0.9f, midi_hz(n.midi), 0.0f, 0.2f,
-                {0.01f, 0.15f, 0.6f, 0.18f}, 5.0f, 6.0f});
-        t.tone({Wave::Sine, n.beat * beat, n.beats * beat * 0.9f, midi_hz(n.midi + 12), 0.0f, 0.04f,
+        t.tone({Wave::Triangle,
+                n.beat * beat,
+                n.beats * beat * 0.9f,
+                midi_hz(n.midi),
+                0.0f,
+                0.2f,
+                {0.01f, 0.15f, 0.6f, 0.18f},
+                5.0f,
+                6.0f});
+        t.tone({Wave::Sine,
+                n.beat * beat,
+                n.beats * beat * 0.9f,
+                midi_hz(n.midi + 12),
+                0.0f,
+                0.04f,
                 {0.01f, 0.15f, 0.4f, 0.18f}});
     }
     t.low_pass(5000.0f);
@@ -286,14 +316,26 @@ AudioClip music_gameplay() {
                     0.035f, pluck(0.09f)});
         }
     }
-    const Note lead[] = {{0, 1.5f, 69},  {1.5f, 0.5f, 72}, {2, 1, 76},     {3, 0.5f, 74},  {3.5f, 0.5f, 72},
-                         {4, 1, 69},     {5, 1, 72},       {6, 1.5f, 69},  {7.5f, 0.5f, 67}, {8, 1.5f, 67},
-                         {9.5f, 0.5f, 72}, {10, 1, 76},    {11, 1, 79},    {12, 1, 74},    {13, 1, 71},
-                         {14, 1, 67},    {15, 0.5f, 74},   {15.5f, 0.5f, 71}};
+    const Note lead[] = {{0, 1.5f, 69},    {1.5f, 0.5f, 72}, {2, 1, 76},       {3, 0.5f, 74},    {3.5f, 0.5f, 72},
+                         {4, 1, 69},       {5, 1, 72},       {6, 1.5f, 69},    {7.5f, 0.5f, 67}, {8, 1.5f, 67},
+                         {9.5f, 0.5f, 72}, {10, 1, 76},      {11, 1, 79},      {12, 1, 74},      {13, 1, 71},
+                         {14, 1, 67},      {15, 0.5f, 74},   {15.5f, 0.5f, 71}};
     for (const auto& n : lead) {
-        t.tone({Wave::Saw, n.beat * beat, n.beats * beat * 0.85f, midi_hz(n.midi), 0.0f, 0.09f,
-                {0.01f, 0.1f, 0.7f, 0.1f}, 5.5f, 10.0f});
-        t.tone({Wave::Triangle, n.beat * beat, n.beats * beat * 0.85f, midi_hz(n.midi), 0.0f, 0.12f,
+        t.tone({Wave::Saw,
+                n.beat * beat,
+                n.beats * beat * 0.85f,
+                midi_hz(n.midi),
+                0.0f,
+                0.09f,
+                {0.01f, 0.1f, 0.7f, 0.1f},
+                5.5f,
+                10.0f});
+        t.tone({Wave::Triangle,
+                n.beat * beat,
+                n.beats * beat * 0.85f,
+                midi_hz(n.midi),
+                0.0f,
+                0.12f,
                 {0.01f, 0.1f, 0.7f, 0.1f}});
     }
     t.low_pass(6500.0f);
@@ -323,11 +365,13 @@ const std::map<std::string, std::function<AudioClip()>>& recipes() {
     return table;
 }
 
-}  // namespace
+} // namespace
 
 // -- Building blocks ------------------------------------------------------------------------------------
 
-float midi_hz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float midi_hz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 float Envelope::level(float t, float duration) const {
     auto held = [&](float x) {
@@ -368,8 +412,7 @@ float Track::white() {
 
 namespace {
 // The inner loop of a tone, one instantiation per waveform so the oscillator is not chosen per sample
-template <Wave W>
-void render_tone(std::vector<float>& buffer, bool loop, const Tone& t, long first, long count) {
+template <Wave W> void render_tone(std::vector<float>& buffer, bool loop, const Tone& t, long first, long count) {
     auto n = static_cast<long>(buffer.size());
     float total = t.duration + t.env.release;
     float glide = t.hz_end > 0 && t.hz > 0 ? std::log(t.hz_end / t.hz) : 0.0f;
@@ -428,7 +471,7 @@ void render_tone(std::vector<float>& buffer, bool loop, const Tone& t, long firs
         hz *= glide_step;
     }
 }
-}  // namespace
+} // namespace
 
 void Track::tone(const Tone& t) {
     float total = t.duration + t.env.release;
@@ -477,7 +520,8 @@ void Track::low_pass(float hz) {
     float y = 0.0f;
     // A loop's filter starts from the state its own end leaves, so the join stays smooth
     if (loop_) {
-        for (float x : buffer_) y += a * (x - y);
+        for (float x : buffer_)
+            y += a * (x - y);
     }
     for (float& x : buffer_) {
         y += a * (x - y);
@@ -488,14 +532,17 @@ void Track::low_pass(float hz) {
 AudioClip Track::finish(const std::string& name, float peak) const {
     std::vector<float> v = buffer_;
     float max_abs = 0.0f;
-    for (float x : v) max_abs = std::max(max_abs, std::fabs(x));
+    for (float x : v)
+        max_abs = std::max(max_abs, std::fabs(x));
     float scale = max_abs > 0 ? peak / max_abs : 0.0f;
     if (!loop_) {
         // Short fades so one-shot clips start and stop without a click
         size_t fade_in = std::min<size_t>(v.size(), 22);
         size_t fade_out = std::min<size_t>(v.size(), 110);
-        for (size_t i = 0; i < fade_in; ++i) v[i] *= static_cast<float>(i) / static_cast<float>(fade_in);
-        for (size_t i = 0; i < fade_out; ++i) v[v.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade_out);
+        for (size_t i = 0; i < fade_in; ++i)
+            v[i] *= static_cast<float>(i) / static_cast<float>(fade_in);
+        for (size_t i = 0; i < fade_out; ++i)
+            v[v.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade_out);
     }
     AudioClip clip;
     clip.name = name;
@@ -514,13 +561,16 @@ AudioClip Track::finish(const std::string& name, float peak) const {
 const std::vector<std::string>& clip_names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (const auto& [name, fn] : recipes()) out.push_back(name);
+        for (const auto& [name, fn] : recipes())
+            out.push_back(name);
         return out;
     }();
     return names;
 }
 
-bool knows(const std::string& name) { return recipes().count(name) > 0; }
+bool knows(const std::string& name) {
+    return recipes().count(name) > 0;
+}
 
 bool synthesise(const std::string& name, AudioClip& out) {
     auto it = recipes().find(name);
@@ -529,4 +579,4 @@ bool synthesise(const std::string& name, AudioClip& out) {
     return true;
 }
 
-}  // namespace th::synth
+} // namespace th::synth

@@ -32,10 +32,10 @@ struct Envelope {
 
 struct Tone {
     Wave wave = Wave::Sine;
-    float start = 0.0f;     // seconds into the track
-    float duration = 0.1f;  // before the release
+    float start = 0.0f;    // seconds into the track
+    float duration = 0.1f; // before the release
     float hz = 440.0f;
-    float hz_end = 0.0f;    // > 0: exponential glide from hz to hz_end over duration + release
+    float hz_end = 0.0f; // > 0: exponential glide from hz to hz_end over duration + release
     float gain = 0.5f;
     Envelope env;
     float vibrato_hz = 0.0f;
@@ -47,12 +47,12 @@ struct Noise {
     float duration = 0.1f;
     float gain = 0.3f;
     Envelope env;
-    float low_pass_hz = 8000.0f;      // cutoff at the start
-    float low_pass_end_hz = 0.0f;     // > 0: cutoff glides to this by the end
-    float high_pass_hz = 0.0f;        // > 0: removes what is below
+    float low_pass_hz = 8000.0f;  // cutoff at the start
+    float low_pass_end_hz = 0.0f; // > 0: cutoff glides to this by the end
+    float high_pass_hz = 0.0f;    // > 0: removes what is below
 };
 
-float midi_hz(float note);  // 69 = A4 = 440 Hz
+float midi_hz(float note); // 69 = A4 = 440 Hz
 
 // A buffer being rendered. For loops, sound that runs past the end wraps to the start.
 class Track {
@@ -79,4 +79,4 @@ private:
     uint32_t rng_;
 };
 
-}  // namespace th::synth
+} // namespace th::synth

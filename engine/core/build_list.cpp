@@ -11,7 +11,7 @@ const char* json_type(const nlohmann::json& v) {
     if (v.is_array()) return "an array";
     return "an object";
 }
-}  // namespace
+} // namespace
 
 bool read_build_list(const nlohmann::json& settings, const std::string& file, std::vector<BuildEntry>& out,
                      std::string& error) {
@@ -25,8 +25,8 @@ bool read_build_list(const nlohmann::json& settings, const std::string& file, st
     auto list = settings.find("build_list");
     if (list == settings.end()) return fail("build_list", "missing");
     if (!list->is_array()) {
-        return fail("build_list", std::string("expected an array of {\"name\", \"path\"} objects, got ") +
-                                      json_type(*list));
+        return fail("build_list",
+                    std::string("expected an array of {\"name\", \"path\"} objects, got ") + json_type(*list));
     }
     if (list->empty()) return fail("build_list", "empty; the game needs at least its first scene");
     for (size_t i = 0; i < list->size(); ++i) {
@@ -55,4 +55,4 @@ bool read_build_list(const nlohmann::json& settings, const std::string& file, st
     return true;
 }
 
-}  // namespace th
+} // namespace th

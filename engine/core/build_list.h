@@ -24,4 +24,4 @@ namespace th {
 bool read_build_list(const nlohmann::json& settings, const std::string& file, std::vector<BuildEntry>& out,
                      std::string& error);
 
-}  // namespace th
+} // namespace th

@@ -10,8 +10,12 @@ namespace {
 Vec2 g_screen{1280.0f, 720.0f};
 }
 
-Vec2 screen_size() { return g_screen; }
-void set_screen_size(Vec2 size) { g_screen = size; }
+Vec2 screen_size() {
+    return g_screen;
+}
+void set_screen_size(Vec2 size) {
+    g_screen = size;
+}
 
 void Camera::describe(TypeInfo<Camera>& t) {
     t.field("field_of_view", &Camera::field_of_view)
@@ -77,4 +81,4 @@ Vec3 Camera::world_to_screen_point(const Vec3& world) const {
                 (ndc.y * 0.5f + 0.5f) * s.y * viewport.w + s.y * viewport.y, dist);
 }
 
-}  // namespace th
+} // namespace th

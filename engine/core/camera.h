@@ -8,8 +8,7 @@
 
 namespace th {
 
-template <class T>
-class TypeInfo;
+template <class T> class TypeInfo;
 
 struct Ray {
     Vec3 origin{0};
@@ -24,16 +23,16 @@ class Camera : public Behaviour {
 public:
     enum ClearFlags { Skybox = 1, SolidColor = 2, DepthOnly = 3, Nothing = 4 };
 
-    float field_of_view = 60.0f;  // vertical, degrees
+    float field_of_view = 60.0f; // vertical, degrees
     float near_clip = 0.3f;
     float far_clip = 1000.0f;
-    float depth = 0.0f;           // drawing order: lower first
+    float depth = 0.0f; // drawing order: lower first
     int clear_flags = Skybox;
     Color background{0.19f, 0.3f, 0.47f, 1.0f};
     bool orthographic = false;
-    float orthographic_size = 5.0f;  // half height in world units
-    Vec4 viewport{0, 0, 1, 1};       // x, y, width, height as fractions of the screen
-    bool draws_ui = false;           // the overlay camera that draws the screen-space UI
+    float orthographic_size = 5.0f; // half height in world units
+    Vec4 viewport{0, 0, 1, 1};      // x, y, width, height as fractions of the screen
+    bool draws_ui = false;          // the overlay camera that draws the screen-space UI
     bool draws_world = true;
 
     // Effects that redraw the finished image (the clay effect): called with the source and a target
@@ -54,4 +53,4 @@ public:
     static void describe(TypeInfo<Camera>& t);
 };
 
-}  // namespace th
+} // namespace th

@@ -9,9 +9,15 @@ namespace th {
 Component::Component() : token_(std::make_shared<const bool>(true)) {}
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name(); }
-World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
+World& Component::world() const {
+    return object_->world();
+}
 
 const TypeDesc* Component::type() const {
     // Types are never unregistered, so a found description stays right; a miss is asked again next time
@@ -34,4 +40,4 @@ bool Behaviour::is_active_and_enabled() const {
     return enabled_ && object_ && object_->active_in_hierarchy() && !destroyed();
 }
 
-}  // namespace th
+} // namespace th

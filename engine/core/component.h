@@ -26,7 +26,7 @@ public:
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const;
-    const std::string& name() const;  // the object's name
+    const std::string& name() const; // the object's name
     World& world() const;
     // The registered type, or null for unregistered test types
     const TypeDesc* type() const;
@@ -99,8 +99,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enable_notified_ = false;  // on_enable ran and on_disable has not yet
+    bool enable_notified_ = false; // on_enable ran and on_disable has not yet
     size_t list_index_ = 0;
 };
 
-}  // namespace th
+} // namespace th

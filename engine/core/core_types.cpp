@@ -13,4 +13,4 @@ void register_core_types(TypeRegistry& r) {
     r.add<MeshFilter>("MeshFilter");
 }
 
-}  // namespace th
+} // namespace th

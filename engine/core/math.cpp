@@ -4,7 +4,9 @@
 
 namespace th {
 
-Quat quat_identity() { return Quat(1, 0, 0, 0); }
+Quat quat_identity() {
+    return Quat(1, 0, 0, 0);
+}
 
 Quat quat_from_euler(const Vec3& degrees) {
     // qy * qx * qz written out (scene loading turns thousands of these)
@@ -29,13 +31,13 @@ Vec3 euler_from_quat(const Quat& q_in) {
     // Rotation matrix of q, rows of R = Ry * Rx * Rz
     glm::mat3 m = glm::mat3_cast(q);
     // m[col][row]
-    float sx = -m[2][1];  // R(1,2) = -sin(x)
+    float sx = -m[2][1]; // R(1,2) = -sin(x)
     sx = glm::clamp(sx, -1.0f, 1.0f);
     float x = std::asin(sx);
     float y, z;
     if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);  // R(0,2), R(2,2)
-        z = std::atan2(m[0][1], m[1][1]);  // R(1,0), R(1,1)
+        y = std::atan2(m[2][0], m[2][2]); // R(0,2), R(2,2)
+        z = std::atan2(m[0][1], m[1][1]); // R(1,0), R(1,1)
     } else {
         // Gimbal lock: put everything into y
         y = std::atan2(-m[0][2], m[0][0]);
@@ -57,8 +59,8 @@ Quat look_rotation(const Vec3& forward, const Vec3& up) {
     }
     r = glm::normalize(r);
     Vec3 u = glm::cross(f, r);
-    glm::mat3 m(r, u, f);  // columns: right, up, forward
+    glm::mat3 m(r, u, f); // columns: right, up, forward
     return glm::normalize(glm::quat_cast(m));
 }
 
-}  // namespace th
+} // namespace th

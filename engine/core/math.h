@@ -31,4 +31,4 @@ constexpr Vec3 kForward{0, 0, 1};
 constexpr Vec3 kRight{1, 0, 0};
 constexpr Vec3 kUp{0, 1, 0};
 
-}  // namespace th
+} // namespace th

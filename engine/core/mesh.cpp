@@ -40,22 +40,25 @@ std::shared_ptr<MeshData> make_box() {
     return m;
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<MeshData> grid_plane_mesh(float size, int cells) {
     auto m = std::make_shared<MeshData>();
     float step = size / static_cast<float>(cells);
     for (int z = 0; z <= cells; ++z) {
         for (int x = 0; x <= cells; ++x) {
-            m->positions.push_back({-size / 2 + step * static_cast<float>(x), 0, -size / 2 + step * static_cast<float>(z)});
+            m->positions.push_back(
+                {-size / 2 + step * static_cast<float>(x), 0, -size / 2 + step * static_cast<float>(z)});
             m->normals.push_back({0, 1, 0});
-            m->uvs.push_back({static_cast<float>(x) / static_cast<float>(cells), static_cast<float>(z) / static_cast<float>(cells)});
+            m->uvs.push_back(
+                {static_cast<float>(x) / static_cast<float>(cells), static_cast<float>(z) / static_cast<float>(cells)});
         }
     }
     auto idx = [cells](int x, int z) { return static_cast<uint32_t>(z * (cells + 1) + x); };
     for (int z = 0; z < cells; ++z) {
         for (int x = 0; x < cells; ++x) {
-            m->indices.insert(m->indices.end(), {idx(x, z), idx(x, z + 1), idx(x + 1, z + 1), idx(x, z), idx(x + 1, z + 1), idx(x + 1, z)});
+            m->indices.insert(m->indices.end(), {idx(x, z), idx(x, z + 1), idx(x + 1, z + 1), idx(x, z),
+                                                 idx(x + 1, z + 1), idx(x + 1, z)});
         }
     }
     return m;
@@ -80,13 +83,17 @@ std::shared_ptr<MeshData> lathe(const std::vector<std::pair<float, float>>& prof
             m->positions.push_back({profile[r].first * c, profile[r].second, profile[r].first * sn});
             Vec3 n = normals[r];
             m->normals.push_back(glm::normalize(Vec3(n.x * c, n.y, n.x * sn) + Vec3(1e-6f)));
-            m->uvs.push_back({static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(profile.size() - 1)});
+            m->uvs.push_back({static_cast<float>(s) / static_cast<float>(segments),
+                              static_cast<float>(r) / static_cast<float>(profile.size() - 1)});
         }
     }
-    auto idx = [segments](size_t r, int s) { return static_cast<uint32_t>(r * static_cast<size_t>(segments + 1) + static_cast<size_t>(s)); };
+    auto idx = [segments](size_t r, int s) {
+        return static_cast<uint32_t>(r * static_cast<size_t>(segments + 1) + static_cast<size_t>(s));
+    };
     for (size_t r = 0; r + 1 < profile.size(); ++r) {
         for (int s = 0; s < segments; ++s) {
-            m->indices.insert(m->indices.end(), {idx(r, s), idx(r + 1, s), idx(r + 1, s + 1), idx(r, s), idx(r + 1, s + 1), idx(r, s + 1)});
+            m->indices.insert(m->indices.end(), {idx(r, s), idx(r + 1, s), idx(r + 1, s + 1), idx(r, s),
+                                                 idx(r + 1, s + 1), idx(r, s + 1)});
         }
     }
     return m;
@@ -140,7 +147,7 @@ std::shared_ptr<MeshData> make_cylinder() {
     return m;
 }
 
-}  // namespace
+} // namespace
 
 void MeshData::compute_bounds() {
     if (positions.empty()) {
@@ -158,12 +165,18 @@ std::shared_ptr<const MeshData> primitive_mesh(const std::string& name) {
     static std::map<std::string, std::shared_ptr<const MeshData>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<MeshData> m;
-    if (name == "box") m = make_box();
-    else if (name == "plane") m = grid_plane_mesh(10.0f, 10);
-    else if (name == "quad") m = make_quad();
-    else if (name == "sphere") m = make_round(0.0f, 16);
-    else if (name == "capsule") m = make_round(0.5f, 16);
-    else if (name == "cylinder") m = make_cylinder();
+    if (name == "box")
+        m = make_box();
+    else if (name == "plane")
+        m = grid_plane_mesh(10.0f, 10);
+    else if (name == "quad")
+        m = make_quad();
+    else if (name == "sphere")
+        m = make_round(0.0f, 16);
+    else if (name == "capsule")
+        m = make_round(0.5f, 16);
+    else if (name == "cylinder")
+        m = make_cylinder();
     if (!m) return nullptr;
     m->name = name;
     m->compute_bounds();
@@ -171,17 +184,21 @@ std::shared_ptr<const MeshData> primitive_mesh(const std::string& name) {
     return m;
 }
 
-void MeshFilter::describe(TypeInfo<MeshFilter>& t) { t.field("mesh", &MeshFilter::mesh); }
+void MeshFilter::describe(TypeInfo<MeshFilter>& t) {
+    t.field("mesh", &MeshFilter::mesh);
+}
 
-void MeshFilter::set_model_loader(ModelLoader loader) { g_model_loader = loader; }
+void MeshFilter::set_model_loader(ModelLoader loader) {
+    g_model_loader = loader;
+}
 
 std::shared_ptr<const MeshData> MeshFilter::data() const {
     if (data_ && built_for_ == mesh) return data_;
-    if (data_ && built_for_.empty()) return data_;  // assigned by code
+    if (data_ && built_for_.empty()) return data_; // assigned by code
     built_for_ = mesh;
     data_ = primitive_mesh(mesh);
     if (!data_ && g_model_loader) data_ = g_model_loader(mesh);
     return data_;
 }
 
-}  // namespace th
+} // namespace th

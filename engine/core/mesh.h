@@ -9,16 +9,15 @@
 
 namespace th {
 
-template <class T>
-class TypeInfo;
+template <class T> class TypeInfo;
 
 struct MeshData {
     std::string name;
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
-    std::vector<Color> colours;       // optional, per vertex
-    std::vector<uint32_t> indices;    // triangles, counter-clockwise seen from outside (left-handed world)
+    std::vector<Color> colours;    // optional, per vertex
+    std::vector<uint32_t> indices; // triangles, counter-clockwise seen from outside (left-handed world)
     Vec3 bounds_min{0}, bounds_max{0};
     void compute_bounds();
 };
@@ -48,4 +47,4 @@ private:
     mutable std::string built_for_;
 };
 
-}  // namespace th
+} // namespace th

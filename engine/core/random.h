@@ -27,4 +27,4 @@ private:
 
 Random& random();
 
-}  // namespace th
+} // namespace th

@@ -13,12 +13,11 @@ class Component;
 using LifeToken = std::shared_ptr<const bool>;
 using LifeWatch = std::weak_ptr<const bool>;
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target);  // defined in scene_object.h (needs the token accessor)
+    Ref(T* target); // defined in scene_object.h (needs the token accessor)
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : ptr_(other.raw_unchecked()), watch_(other.watch()) {}
 
@@ -45,4 +44,4 @@ private:
 
 using ObjectRef = Ref<SceneObject>;
 
-}  // namespace th
+} // namespace th

@@ -54,8 +54,9 @@ bool FieldCodec<Color>::read(const Json& j, Color& out, const LoadContext&, std:
             unsigned long v = std::strtoul(s.c_str() + 1, &end, 16);
             if (end && *end == '\0') {
                 if (s.size() == 7) v = (v << 8) | 0xff;
-                out = Color{static_cast<float>((v >> 24) & 0xff) / 255.0f, static_cast<float>((v >> 16) & 0xff) / 255.0f,
-                            static_cast<float>((v >> 8) & 0xff) / 255.0f, static_cast<float>(v & 0xff) / 255.0f};
+                out =
+                    Color{static_cast<float>((v >> 24) & 0xff) / 255.0f, static_cast<float>((v >> 16) & 0xff) / 255.0f,
+                          static_cast<float>((v >> 8) & 0xff) / 255.0f, static_cast<float>(v & 0xff) / 255.0f};
                 return true;
             }
         }
@@ -133,7 +134,8 @@ const TypeDesc* TypeRegistry::find(std::type_index type) const {
 
 std::vector<const TypeDesc*> TypeRegistry::all() const {
     std::vector<const TypeDesc*> out;
-    for (const auto& d : order_) out.push_back(d.get());
+    for (const auto& d : order_)
+        out.push_back(d.get());
     return out;
 }
 
@@ -177,4 +179,4 @@ int send_message(SceneObject& object, const std::string& method, const MethodArg
     return n;
 }
 
-}  // namespace th
+} // namespace th

@@ -58,16 +58,16 @@ struct CopyContext {
 };
 
 // -- Field codecs -----------------------------------------------------------------------------------
-template <class T, class = void>
-struct FieldCodec;
+template <class T, class = void> struct FieldCodec;
 
 template <class T>
-concept HasFieldCodec = requires { FieldCodec<T>::label(); };
+concept HasFieldCodec = requires {
+    FieldCodec<T>::label();
+};
 
 std::string json_kind(const Json& j);
 
-template <>
-struct FieldCodec<bool> {
+template <> struct FieldCodec<bool> {
     static std::string label() { return "bool"; }
     static bool read(const Json& j, bool& out, const LoadContext&, std::string& why) {
         if (j.is_boolean()) {
@@ -85,8 +85,7 @@ struct FieldCodec<bool> {
     static void copy(const bool& s, bool& d, const CopyContext&) { d = s; }
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string label() { return "int"; }
     static bool read(const Json& j, T& out, const LoadContext&, std::string& why) {
         using Limits = std::numeric_limits<T>;
@@ -99,9 +98,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
             }
         } else if (j.is_number_integer()) {
             int64_t v = j.get<int64_t>();
-            in_range = (!Limits::is_signed && v >= 0) ||
-                       (Limits::is_signed && v >= static_cast<int64_t>(Limits::min()) &&
-                        v <= static_cast<int64_t>(Limits::max()));
+            in_range =
+                (!Limits::is_signed && v >= 0) || (Limits::is_signed && v >= static_cast<int64_t>(Limits::min()) &&
+                                                   v <= static_cast<int64_t>(Limits::max()));
             if (in_range) {
                 out = static_cast<T>(v);
                 return true;
@@ -124,8 +123,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static void copy(const T& s, T& d, const CopyContext&) { d = s; }
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string label() { return "float"; }
     static bool read(const Json& j, T& out, const LoadContext&, std::string& why) {
         if (j.is_number()) {
@@ -139,8 +137,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void copy(const T& s, T& d, const CopyContext&) { d = s; }
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static std::string label() { return "enum"; }
     static bool read(const Json& j, T& out, const LoadContext&, std::string& why) {
         if (j.is_number_integer()) {
@@ -154,8 +151,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void copy(const T& s, T& d, const CopyContext&) { d = s; }
 };
 
-template <>
-struct FieldCodec<std::string> {
+template <> struct FieldCodec<std::string> {
     static std::string label() { return "string"; }
     static bool read(const Json& j, std::string& out, const LoadContext&, std::string& why) {
         if (j.is_string()) {
@@ -171,30 +167,32 @@ struct FieldCodec<std::string> {
 
 bool read_floats(const Json& j, float* out, int n, std::string& why);
 
-template <>
-struct FieldCodec<Vec2> {
+template <> struct FieldCodec<Vec2> {
     static std::string label() { return "vec2"; }
-    static bool read(const Json& j, Vec2& out, const LoadContext&, std::string& why) { return read_floats(j, &out.x, 2, why); }
+    static bool read(const Json& j, Vec2& out, const LoadContext&, std::string& why) {
+        return read_floats(j, &out.x, 2, why);
+    }
     static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
     static void copy(const Vec2& s, Vec2& d, const CopyContext&) { d = s; }
 };
-template <>
-struct FieldCodec<Vec3> {
+template <> struct FieldCodec<Vec3> {
     static std::string label() { return "vec3"; }
-    static bool read(const Json& j, Vec3& out, const LoadContext&, std::string& why) { return read_floats(j, &out.x, 3, why); }
+    static bool read(const Json& j, Vec3& out, const LoadContext&, std::string& why) {
+        return read_floats(j, &out.x, 3, why);
+    }
     static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
     static void copy(const Vec3& s, Vec3& d, const CopyContext&) { d = s; }
 };
-template <>
-struct FieldCodec<Vec4> {
+template <> struct FieldCodec<Vec4> {
     static std::string label() { return "vec4"; }
-    static bool read(const Json& j, Vec4& out, const LoadContext&, std::string& why) { return read_floats(j, &out.x, 4, why); }
+    static bool read(const Json& j, Vec4& out, const LoadContext&, std::string& why) {
+        return read_floats(j, &out.x, 4, why);
+    }
     static Json write(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
     static void copy(const Vec4& s, Vec4& d, const CopyContext&) { d = s; }
 };
 // Quaternions are written as Euler degrees
-template <>
-struct FieldCodec<Quat> {
+template <> struct FieldCodec<Quat> {
     static std::string label() { return "rotation"; }
     static bool read(const Json& j, Quat& out, const LoadContext&, std::string& why) {
         Vec3 e;
@@ -209,8 +207,7 @@ struct FieldCodec<Quat> {
     static void copy(const Quat& s, Quat& d, const CopyContext&) { d = s; }
 };
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa"
-template <>
-struct FieldCodec<Color> {
+template <> struct FieldCodec<Color> {
     static std::string label() { return "colour"; }
     static bool read(const Json& j, Color& out, const LoadContext&, std::string& why);
     static Json write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
@@ -218,8 +215,7 @@ struct FieldCodec<Color> {
 };
 
 // Finds the component a reference of type T names on `object`
-template <class T>
-T* resolve_component(SceneObject* object) {
+template <class T> T* resolve_component(SceneObject* object) {
     if (!object) return nullptr;
     if constexpr (std::is_same_v<T, SceneObject>) {
         return object;
@@ -230,8 +226,7 @@ T* resolve_component(SceneObject* object) {
     }
 }
 
-template <class T>
-SceneObject* object_of(T* target) {
+template <class T> SceneObject* object_of(T* target) {
     if (!target) return nullptr;
     if constexpr (std::is_same_v<T, SceneObject>) {
         return target;
@@ -243,8 +238,7 @@ SceneObject* object_of(T* target) {
 std::string short_type_name(const std::type_info& info);
 
 // References are written as the target's path from the scene root ("UI/HUD/TimerText"), as "#id", or null
-template <class T>
-struct FieldCodec<Ref<T>> {
+template <class T> struct FieldCodec<Ref<T>> {
     static std::string label() { return "ref"; }
     static bool read(const Json& j, Ref<T>& out, const LoadContext& ctx, std::string& why) {
         if (j.is_null()) {
@@ -299,8 +293,7 @@ struct FieldCodec<Ref<T>> {
     }
 };
 
-template <class T>
-struct FieldCodec<std::vector<T>> {
+template <class T> struct FieldCodec<std::vector<T>> {
     static std::string label() { return "list of " + FieldCodec<T>::label(); }
     static bool read(const Json& j, std::vector<T>& out, const LoadContext& ctx, std::string& why) {
         if (!j.is_array()) {
@@ -320,13 +313,15 @@ struct FieldCodec<std::vector<T>> {
     }
     static Json write(const std::vector<T>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(FieldCodec<T>::write(e));
+        for (const auto& e : v)
+            a.push_back(FieldCodec<T>::write(e));
         return a;
     }
     static void copy(const std::vector<T>& s, std::vector<T>& d, const CopyContext& ctx) {
         d.clear();
         d.resize(s.size());
-        for (size_t i = 0; i < s.size(); ++i) FieldCodec<T>::copy(s[i], d[i], ctx);
+        for (size_t i = 0; i < s.size(); ++i)
+            FieldCodec<T>::copy(s[i], d[i], ctx);
     }
 };
 
@@ -366,13 +361,11 @@ struct TypeDesc {
 };
 
 // What to do with a method's result; engine/time specialises it so routines start when called by name
-template <class R>
-struct MethodResult {
+template <class R> struct MethodResult {
     static void handle(Component&, R&&) {}
 };
 
-template <class T>
-T arg_as(const MethodArg& a) {
+template <class T> T arg_as(const MethodArg& a) {
     if constexpr (std::is_same_v<T, int>) {
         if (auto* v = std::get_if<int>(&a)) return *v;
         if (auto* v = std::get_if<float>(&a)) return static_cast<int>(*v);
@@ -400,26 +393,28 @@ T arg_as(const MethodArg& a) {
     }
 }
 
-template <class A>
-constexpr ArgKind arg_kind_of() {
+template <class A> constexpr ArgKind arg_kind_of() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else static_assert(sizeof(D) == 0, "methods take no argument or one int, float, bool or string");
+    if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else
+        static_assert(sizeof(D) == 0, "methods take no argument or one int, float, bool or string");
 }
 
 class TypeRegistry;
 
-template <class T>
-class TypeInfo {
+template <class T> class TypeInfo {
 public:
     TypeInfo(TypeDesc& desc, TypeRegistry& registry) : desc_(desc), registry_(registry) {}
 
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeInfo& field(const std::string& name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeInfo& field(const std::string& name, F C::*member) {
         static_assert(HasFieldCodec<F>, "no FieldCodec for this field type");
         FieldDesc f;
         f.name = name;
@@ -437,8 +432,7 @@ public:
     }
 
     // A field reached through a getter and setter (engine components with side effects)
-    template <class F>
-    TypeInfo& property(const std::string& name, F (T::*getter)() const, void (T::*setter)(F)) {
+    template <class F> TypeInfo& property(const std::string& name, F (T::*getter)() const, void (T::*setter)(F)) {
         FieldDesc f;
         f.name = name;
         f.label = FieldCodec<F>::label();
@@ -451,12 +445,12 @@ public:
                 Component* comp = &c;
                 inner.defer_ref = [&ctx, value, comp, setter](const std::string& ref,
                                                               std::function<bool(SceneObject*, std::string&)> assign) {
-                    ctx.defer_ref(ref, [value, comp, setter, assign = std::move(assign)](SceneObject* o,
-                                                                                         std::string& reason) {
-                        if (!assign(o, reason)) return false;
-                        (static_cast<T&>(*comp).*setter)(*value);
-                        return true;
-                    });
+                    ctx.defer_ref(
+                        ref, [value, comp, setter, assign = std::move(assign)](SceneObject* o, std::string& reason) {
+                            if (!assign(o, reason)) return false;
+                            (static_cast<T&>(*comp).*setter)(*value);
+                            return true;
+                        });
                 };
             }
             if (!FieldCodec<F>::read(j, *value, inner, why)) return false;
@@ -472,31 +466,26 @@ public:
     }
 
     template <class R, class C>
-        requires std::is_base_of_v<C, T>
-    TypeInfo& method(const std::string& name, R (C::*fn)()) {
+    requires std::is_base_of_v<C, T> TypeInfo& method(const std::string& name, R (C::*fn)()) {
         MethodDesc m{name, ArgKind::None, [fn](Component& c, const MethodArg&) { invoke_and_handle(c, fn); }};
         replace_or_add(desc_.methods, std::move(m));
         return *this;
     }
     template <class R, class C, class A>
-        requires std::is_base_of_v<C, T>
-    TypeInfo& method(const std::string& name, R (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeInfo& method(const std::string& name, R (C::*fn)(A)) {
         using D = std::remove_cvref_t<A>;
-        MethodDesc m{name, arg_kind_of<A>(), [fn](Component& c, const MethodArg& a) {
-                         invoke_and_handle(c, fn, arg_as<D>(a));
-                     }};
+        MethodDesc m{name, arg_kind_of<A>(),
+                     [fn](Component& c, const MethodArg& a) { invoke_and_handle(c, fn, arg_as<D>(a)); }};
         replace_or_add(desc_.methods, std::move(m));
         return *this;
     }
 
     // Inherits the fields and methods of an already registered base type
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeInfo& base();
+    requires std::is_base_of_v<B, T> TypeInfo& base();
 
 private:
-    template <class Fn, class... A>
-    static void invoke_and_handle(Component& c, Fn fn, A&&... a) {
+    template <class Fn, class... A> static void invoke_and_handle(Component& c, Fn fn, A&&... a) {
         T& self = static_cast<T&>(c);
         using R = decltype((self.*fn)(std::forward<A>(a)...));
         if constexpr (std::is_void_v<R>) {
@@ -505,8 +494,7 @@ private:
             MethodResult<R>::handle(c, (self.*fn)(std::forward<A>(a)...));
         }
     }
-    template <class E>
-    static void replace_or_add(std::vector<E>& list, E entry) {
+    template <class E> static void replace_or_add(std::vector<E>& list, E entry) {
         for (auto& e : list) {
             if (e.name == entry.name) {
                 e = std::move(entry);
@@ -520,13 +508,14 @@ private:
 };
 
 template <class T>
-concept Describable = requires(TypeInfo<T>& t) { T::describe(t); };
+concept Describable = requires(TypeInfo<T>& t) {
+    T::describe(t);
+};
 
 class TypeRegistry {
 public:
     // Registers T under `name`; calls T::describe when it has one
-    template <class T>
-    TypeDesc& add(const std::string& name) {
+    template <class T> TypeDesc& add(const std::string& name) {
         static_assert(std::is_base_of_v<Component, T>);
         auto desc = std::make_unique<TypeDesc>();
         desc->name = name;
@@ -557,14 +546,15 @@ private:
 
 TypeRegistry& registry();
 
-template <class T>
-template <class B>
-    requires std::is_base_of_v<B, T>
-TypeInfo<T>& TypeInfo<T>::base() {
+template <class T> template <class B>
+requires std::is_base_of_v<B, T> TypeInfo<T>
+&TypeInfo<T>::base() {
     const TypeDesc* b = registry_.find(typeid(B));
     if (b) {
-        for (const auto& f : b->fields) replace_or_add(desc_.fields, f);
-        for (const auto& m : b->methods) replace_or_add(desc_.methods, m);
+        for (const auto& f : b->fields)
+            replace_or_add(desc_.fields, f);
+        for (const auto& m : b->methods)
+            replace_or_add(desc_.methods, m);
     }
     return *this;
 }
@@ -577,4 +567,4 @@ bool call_method(Component& component, const std::string& method, const MethodAr
 // Finds a behaviour on `object` whose type has `method`
 Component* find_receiver(SceneObject& object, const std::string& method);
 
-}  // namespace th
+} // namespace th

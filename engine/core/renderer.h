@@ -11,4 +11,4 @@ public:
     int sorting_order = 0;
 };
 
-}  // namespace th
+} // namespace th

@@ -23,7 +23,7 @@ struct Deferred {
     std::string field;
     std::string ref;
     std::function<bool(SceneObject*, std::string&)> assign;
-    std::string where;  // file: object 'path': Type.field
+    std::string where; // file: object 'path': Type.field
     size_t scope;
 };
 
@@ -39,11 +39,25 @@ struct Scope {
 // The keys of one object entry, found in one pass over its members
 struct ObjectKeys {
     // Applied in this order whatever order the file lists them in
-    enum Key { Name, Tag, Layer, Active, Position, Rotation, Scale, Id, Components, Children, Prefab, Overrides,
-               Include, Count };
+    enum Key {
+        Name,
+        Tag,
+        Layer,
+        Active,
+        Position,
+        Rotation,
+        Scale,
+        Id,
+        Components,
+        Children,
+        Prefab,
+        Overrides,
+        Include,
+        Count
+    };
     static constexpr std::array<std::string_view, Count> kNames = {
-        "name", "tag", "layer", "active", "position", "rotation", "scale", "id", "components", "children", "prefab",
-        "overrides", "include"};
+        "name", "tag",        "layer",    "active", "position",  "rotation", "scale",
+        "id",   "components", "children", "prefab", "overrides", "include"};
     // The keys an object sets on itself (the rest shape the tree)
     static constexpr int kOwnKeys = Components + 1;
 
@@ -54,7 +68,8 @@ struct ObjectKeys {
         for (auto it = j.members().begin(); it != j.members().end(); ++it) {
             std::string_view key = it.key();
             int k = 0;
-            while (k < Count && kNames[static_cast<size_t>(k)] != key) ++k;
+            while (k < Count && kNames[static_cast<size_t>(k)] != key)
+                ++k;
             if (k == Count) {
                 unknown.push_back(key);
             } else {
@@ -95,7 +110,9 @@ bool read_vec3(JsonRef v, Vec3& out, std::string& why) {
     return true;
 }
 
-std::string str(std::string_view s) { return std::string(s); }
+std::string str(std::string_view s) {
+    return std::string(s);
+}
 
 class Loader {
 public:
@@ -105,8 +122,7 @@ public:
         ctx_.fault = [this](const std::string& m) { fault(m); };
         // Set once: a reference read while a field is being set waits for the end of the file
         ctx_.defer_ref = [this](const std::string& ref, std::function<bool(SceneObject*, std::string&)> fn) {
-            deferred_.push_back({field_.component, str(field_.key), ref, std::move(fn), field_where(),
-                                 current_scope_});
+            deferred_.push_back({field_.component, str(field_.key), ref, std::move(fn), field_where(), current_scope_});
         };
     }
 
@@ -133,14 +149,16 @@ public:
             if (!objects.is_array()) {
                 fault(file + ": objects: expected list, got " + kind_of(objects));
             } else {
-                for (JsonRef o : objects.elements()) build(o, nullptr, file, "", 0);
+                for (JsonRef o : objects.elements())
+                    build(o, nullptr, file, "", 0);
             }
         }
         if (JsonRef templates = doc.find("templates")) {
             if (!templates.is_array()) {
                 fault(file + ": templates: expected list, got " + kind_of(templates));
             } else {
-                for (JsonRef o : templates.elements()) build(o, &world_.template_root()->transform(), file, "@", 0);
+                for (JsonRef o : templates.elements())
+                    build(o, &world_.template_root()->transform(), file, "@", 0);
             }
         }
         resolve();
@@ -168,9 +186,7 @@ private:
 
     void fault(std::string message) { result_.faults.push_back(std::move(message)); }
 
-    static std::string at(const std::string& file, const std::string& path) {
-        return file + ": object '" + path + "'";
-    }
+    static std::string at(const std::string& file, const std::string& path) { return file + ": object '" + path + "'"; }
     // Where a fault about an include or prefab entry sits: under its parent, or at the top of the file
     static std::string entry_at(const std::string& file, const std::string& parent_path, const char* key) {
         if (parent_path.empty()) return file + ": " + key;
@@ -260,7 +276,8 @@ private:
             fault(at(file, path) + ": children: expected list, got " + kind_of(kids));
             return;
         }
-        for (JsonRef k : kids.elements()) build(k, &o.transform(), file, path, depth + 1);
+        for (JsonRef k : kids.elements())
+            build(k, &o.transform(), file, path, depth + 1);
     }
 
     SceneObject* build_include(JsonRef j, JsonRef inc, Transform* parent, const std::string& file,
@@ -337,7 +354,8 @@ private:
 
     void apply_object_keys(SceneObject& o, const ObjectKeys& keys, const std::string& file, const std::string& path,
                            bool prefab_instance) {
-        for (std::string_view key : keys.unknown) fault(at(file, path) + ": unknown key '" + str(key) + "'");
+        for (std::string_view key : keys.unknown)
+            fault(at(file, path) + ": unknown key '" + str(key) + "'");
         // A plain object's name was taken when it was created
         for (int k = prefab_instance ? 0 : 1; k < ObjectKeys::kOwnKeys; ++k) {
             if (JsonRef v = keys.slot[static_cast<size_t>(k)]) {
@@ -401,7 +419,8 @@ private:
                 fault(at(file, path) + ": components: expected list, got " + kind_of(v));
             } else {
                 size_t i = 0;
-                for (JsonRef c : v.elements()) build_component(o, c, i++, file, path);
+                for (JsonRef c : v.elements())
+                    build_component(o, c, i++, file, path);
             }
         } else {
             return false;
@@ -455,8 +474,8 @@ private:
 
     // `again`: the field may have been set before (a prefab override), so what that value still had pending
     // is dropped first
-    void set_field(Component& comp, const TypeDesc& desc, std::string_view key, JsonRef value,
-                   const std::string& file, const std::string& path, bool again) {
+    void set_field(Component& comp, const TypeDesc& desc, std::string_view key, JsonRef value, const std::string& file,
+                   const std::string& path, bool again) {
         field_ = {&comp, &file, &path, &desc.name, key};
         auto where = [&] { return field_where(); };
         if (key == "enabled") {
@@ -623,7 +642,7 @@ private:
     FieldInProgress field_;
 };
 
-}  // namespace
+} // namespace
 
 bool read_text_file(const std::string& path, std::string& out) {
     // Folders and devices open as streams too; only plain files are scene text
@@ -657,7 +676,7 @@ SceneLoadResult load_scene_owned(World& world, std::string text, const std::stri
     return result;
 }
 
-}  // namespace
+} // namespace
 
 SceneLoadResult load_scene_text(World& world, const std::string& text, const std::string& file_label,
                                 const std::string& content_dir) {
@@ -680,10 +699,11 @@ void install_json_scene_loader(World& world, std::string content_dir) {
     world.content_dir = content_dir;
     world.set_scene_loader([content_dir](World& w, const std::string& path, std::string& scene_name) {
         SceneLoadResult r = load_scene_file(w, path, content_dir);
-        for (const auto& f : r.faults) log::error("scene", f);
+        for (const auto& f : r.faults)
+            log::error("scene", f);
         scene_name = r.scene_name;
         return r.ok;
     });
 }
 
-}  // namespace th
+} // namespace th

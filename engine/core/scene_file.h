@@ -25,7 +25,7 @@
 namespace th {
 
 struct SceneLoadResult {
-    bool ok = false;          // the file was read and parsed (faults may still exist)
+    bool ok = false; // the file was read and parsed (faults may still exist)
     std::string scene_name;
     // One line each: "FILE: object 'PATH': Type.field: message"
     std::vector<std::string> faults;
@@ -44,4 +44,4 @@ void install_json_scene_loader(World& world, std::string content_dir);
 // Reads a whole file; false when it can't
 bool read_text_file(const std::string& path, std::string& out);
 
-}  // namespace th
+} // namespace th

@@ -7,8 +7,7 @@
 namespace th {
 
 SceneObject::SceneObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), id_(world.next_object_id()),
-      token_(std::make_shared<const bool>(true)) {
+    : world_(&world), name_(std::move(name)), id_(world.next_object_id()), token_(std::make_shared<const bool>(true)) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->object_ = this;
@@ -46,7 +45,8 @@ void SceneObject::set_active(bool active) {
 
 std::string SceneObject::path() const {
     std::string p = name_;
-    for (Transform* t = transform_->parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
+    for (Transform* t = transform_->parent(); t; t = t->parent())
+        p = t->object().name() + "/" + p;
     return p;
 }
 
@@ -68,6 +68,8 @@ Component* SceneObject::add_component(const std::string& type_name) {
     return attach(desc->create());
 }
 
-void SceneObject::remove_component(Component* component) { world_->destroy(component); }
+void SceneObject::remove_component(Component* component) {
+    world_->destroy(component);
+}
 
-}  // namespace th
+} // namespace th

@@ -45,15 +45,13 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    template <class T>
-    T* get_component() const {
+    template <class T> T* get_component() const {
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) return t;
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> get_components() const {
+    template <class T> std::vector<T*> get_components() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
@@ -61,8 +59,7 @@ public:
         return out;
     }
     // Depth first, this object first; inactive objects only when asked
-    template <class T>
-    T* get_component_in_children(bool include_inactive = false) const {
+    template <class T> T* get_component_in_children(bool include_inactive = false) const {
         if (!include_inactive && !active_in_hierarchy_) return nullptr;
         if (auto* t = get_component<T>()) return t;
         for (Transform* child : transform_->children()) {
@@ -70,22 +67,20 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> get_components_in_children(bool include_inactive = false) const {
+    template <class T> std::vector<T*> get_components_in_children(bool include_inactive = false) const {
         std::vector<T*> out;
         collect_in_children<T>(out, include_inactive);
         return out;
     }
-    template <class T>
-    T* get_component_in_parent() const {
-        for (const SceneObject* o = this; o; o = o->transform_->parent() ? &o->transform_->parent()->object() : nullptr) {
+    template <class T> T* get_component_in_parent() const {
+        for (const SceneObject* o = this; o;
+             o = o->transform_->parent() ? &o->transform_->parent()->object() : nullptr) {
             if (auto* t = o->get_component<T>()) return t;
         }
         return nullptr;
     }
 
-    template <class T, class... Args>
-    T* add_component(Args&&... args) {
+    template <class T, class... Args> T* add_component(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         attach(std::move(owned));
@@ -102,8 +97,7 @@ public:
 private:
     friend class World;
     friend class Transform;
-    template <class T>
-    void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
+    template <class T> void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy_) return;
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
@@ -118,7 +112,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_self_ = true;
-    bool active_in_hierarchy_ = false;  // set when the object joins a scene
+    bool active_in_hierarchy_ = false; // set when the object joins a scene
     bool destroy_pending_ = false;
     bool in_world_ = false;
     size_t world_index_ = 0;
@@ -128,9 +122,8 @@ private:
     LifeToken token_;
 };
 
-template <class T>
-Ref<T>::Ref(T* target) : ptr_(target) {
+template <class T> Ref<T>::Ref(T* target) : ptr_(target) {
     if (target) watch_ = target->life_token();
 }
 
-}  // namespace th
+} // namespace th

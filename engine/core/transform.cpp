@@ -10,7 +10,8 @@ namespace th {
 void Transform::mark_dirty() {
     if (dirty_) return;
     dirty_ = true;
-    for (Transform* c : children_) c->mark_dirty();
+    for (Transform* c : children_)
+        c->mark_dirty();
 }
 
 void Transform::set_local_position(const Vec3& p) {
@@ -46,13 +47,15 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
     Quat q = local_rotation_;
-    for (Transform* p = parent_; p; p = p->parent_) q = p->local_rotation_ * q;
+    for (Transform* p = parent_; p; p = p->parent_)
+        q = p->local_rotation_ * q;
     return q;
 }
 
 Vec3 Transform::lossy_scale() const {
     Vec3 s = local_scale_;
-    for (Transform* p = parent_; p; p = p->parent_) s *= p->local_scale_;
+    for (Transform* p = parent_; p; p = p->parent_)
+        s *= p->local_scale_;
     return s;
 }
 
@@ -79,9 +82,13 @@ void Transform::set_up(const Vec3& direction) {
     set_rotation(glm::normalize(glm::rotation(glm::normalize(from), to) * rotation()));
 }
 
-void Transform::set_forward(const Vec3& direction) { set_rotation(look_rotation(direction, kUp)); }
+void Transform::set_forward(const Vec3& direction) {
+    set_rotation(look_rotation(direction, kUp));
+}
 
-Vec3 Transform::transform_point(const Vec3& local) const { return Vec3(local_to_world() * Vec4(local, 1.0f)); }
+Vec3 Transform::transform_point(const Vec3& local) const {
+    return Vec3(local_to_world() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::inverse_transform_point(const Vec3& world) const {
     return Vec3(glm::inverse(local_to_world()) * Vec4(world, 1.0f));
@@ -161,7 +168,8 @@ bool Transform::is_child_of(const Transform& other) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -174,7 +182,7 @@ void Transform::detach_from_parent() {
 
 void Transform::set_parent(Transform* new_parent, bool keep_world) {
     if (new_parent == parent_) return;
-    if (new_parent && new_parent->is_child_of(*this)) return;  // would make a loop
+    if (new_parent && new_parent->is_child_of(*this)) return; // would make a loop
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossy_scale();
@@ -186,12 +194,12 @@ void Transform::set_parent(Transform* new_parent, bool keep_world) {
         set_position(wp);
         set_rotation(wr);
         Vec3 ps = new_parent ? new_parent->lossy_scale() : Vec3(1);
-        set_local_scale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                             ps.z != 0 ? ws.z / ps.z : ws.z));
+        set_local_scale(
+            Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     dirty_ = false;
     mark_dirty();
     object().world().on_active_changed(object());
 }
 
-}  // namespace th
+} // namespace th

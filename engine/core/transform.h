@@ -80,4 +80,4 @@ private:
     mutable bool dirty_ = true;
 };
 
-}  // namespace th
+} // namespace th

@@ -15,17 +15,22 @@ ServiceSlot<World> g_current_world("world", "no world installed; using an idle e
 
 void collect_subtree(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
-    for (Transform* c : root.transform().children()) collect_subtree(c->object(), out);
+    for (Transform* c : root.transform().children())
+        collect_subtree(c->object(), out);
 }
-}  // namespace
+} // namespace
 
 Random& random() {
     static Random r;
     return r;
 }
 
-World& current_world() { return g_current_world.get(); }
-void set_current_world(World* world) { g_current_world.install(world); }
+World& current_world() {
+    return g_current_world.get();
+}
+void set_current_world(World* world) {
+    g_current_world.install(world);
+}
 
 std::vector<SceneObject*> Scene::roots() const {
     std::vector<SceneObject*> out;
@@ -55,7 +60,8 @@ void World::clear() {
     listeners_.clear();
     for (Scene* s : {active_scene_.get(), persistent_.get()}) {
         // Children before parents, newest first
-        while (!s->objects_.empty()) s->objects_.pop_back();
+        while (!s->objects_.empty())
+            s->objects_.pop_back();
     }
     all_objects_.clear();
     behaviours_.clear();
@@ -100,7 +106,8 @@ void World::register_object(SceneObject* o) {
     Transform* p = o->transform_->parent();
     o->active_in_hierarchy_ = o->active_self_ && (!p || p->object().active_in_hierarchy_);
     if (batch_depth_ > 0) batch_objects_.push_back(o);
-    for (auto& c : o->components_) register_component(c.get());
+    for (auto& c : o->components_)
+        register_component(c.get());
 }
 
 void World::register_component(Component* c) {
@@ -117,8 +124,8 @@ void World::register_component(Component* c) {
 
 namespace {
 void index_insert(std::vector<SceneObject*>& list, SceneObject* o) {
-    auto it = std::lower_bound(list.begin(), list.end(), o,
-                               [](SceneObject* a, SceneObject* b) { return a->id() < b->id(); });
+    auto it =
+        std::lower_bound(list.begin(), list.end(), o, [](SceneObject* a, SceneObject* b) { return a->id() < b->id(); });
     list.insert(it, o);
 }
 void index_erase(std::unordered_map<std::string, std::vector<SceneObject*>>& map, const std::string& key,
@@ -132,7 +139,7 @@ void index_erase(std::unordered_map<std::string, std::vector<SceneObject*>>& map
     if (found != list.rend()) list.erase(std::next(found).base());
     if (list.empty()) map.erase(it);
 }
-}  // namespace
+} // namespace
 
 void World::index_name(SceneObject* o, const std::string& old_name) {
     index_erase(by_name_, old_name, o);
@@ -167,7 +174,8 @@ void World::unregister_object(SceneObject* o) {
 
 size_t World::object_count() const {
     size_t n = 0;
-    for (SceneObject* o : all_objects_) n += o != nullptr;
+    for (SceneObject* o : all_objects_)
+        n += o != nullptr;
     return n;
 }
 
@@ -209,7 +217,8 @@ void World::refresh_active(SceneObject& o, bool parent_active, std::vector<Scene
         o.active_in_hierarchy_ = now;
         (now ? up : down).push_back(&o);
     }
-    for (Transform* c : o.transform_->children_) refresh_active(c->object(), now, up, down);
+    for (Transform* c : o.transform_->children_)
+        refresh_active(c->object(), now, up, down);
 }
 
 void World::on_active_changed(SceneObject& o) {
@@ -222,7 +231,8 @@ void World::on_active_changed(SceneObject& o) {
             if (!c->is_behaviour()) continue;
             auto& b = static_cast<Behaviour&>(*c);
             disable_behaviour(b);
-            for (WorldListener* l : listeners_) l->on_behaviour_deactivated(b);
+            for (WorldListener* l : listeners_)
+                l->on_behaviour_deactivated(b);
         }
     }
     if (batch_depth_ > 0 || up.empty()) return;
@@ -244,7 +254,9 @@ void World::on_active_changed(SceneObject& o) {
     }
 }
 
-void World::begin_batch() { ++batch_depth_; }
+void World::begin_batch() {
+    ++batch_depth_;
+}
 
 void World::end_batch() {
     if (batch_depth_ == 0 || --batch_depth_ > 0) return;
@@ -288,8 +300,7 @@ void World::run_late_updates() {
 
 // -- Finding ----------------------------------------------------------------------------------------------
 
-template <class F>
-void World::each_found(const Index& index, const std::string& key, F&& fn) {
+template <class F> void World::each_found(const Index& index, const std::string& key, F&& fn) {
     auto it = index.find(key);
     if (it == index.end()) return;
     for (SceneObject* o : it->second) {
@@ -354,10 +365,11 @@ SceneObject* clone_tree(World& world, const SceneObject& src, Transform* parent,
     ctx.objects[&src] = dst;
     ctx.components[&src.transform()] = &dst->transform();
     pairs.emplace_back(&src, dst);
-    for (Transform* c : src.transform().children()) clone_tree(world, c->object(), &t, ctx, pairs);
+    for (Transform* c : src.transform().children())
+        clone_tree(world, c->object(), &t, ctx, pairs);
     return dst;
 }
-}  // namespace
+} // namespace
 
 SceneObject* World::instantiate(const SceneObject& source, Transform* parent) {
     CopyContext ctx;
@@ -372,7 +384,7 @@ SceneObject* World::instantiate(const SceneObject& source, Transform* parent) {
             const TypeDesc* desc = sc->type();
             if (!desc || !desc->create) {
                 log::debug("world", "copy of '" + src->path() + "': component '" + sc->type_name() +
-                           "' can't be copied (unregistered)");
+                                        "' can't be copied (unregistered)");
                 continue;
             }
             auto made = desc->create();
@@ -385,7 +397,8 @@ SceneObject* World::instantiate(const SceneObject& source, Transform* parent) {
         }
     }
     for (auto& [sc, dc] : comps) {
-        for (const FieldDesc& f : sc->type()->fields) f.copy(*sc, *dc, ctx);
+        for (const FieldDesc& f : sc->type()->fields)
+            f.copy(*sc, *dc, ctx);
     }
     end_batch();
     return root;
@@ -411,7 +424,8 @@ void World::destroy(SceneObject* object, float delay) {
     }
     std::vector<SceneObject*> subtree;
     collect_subtree(*object, subtree);
-    for (SceneObject* o : subtree) o->destroy_pending_ = true;
+    for (SceneObject* o : subtree)
+        o->destroy_pending_ = true;
     pending_destroy_.push_back(object);
 }
 
@@ -449,9 +463,11 @@ void World::destroy_now(SceneObject* root) {
                     b.on_destroy();
                 }
             }
-            for (WorldListener* l : listeners_) l->on_component_destroyed(*c);
+            for (WorldListener* l : listeners_)
+                l->on_component_destroyed(*c);
         }
-        for (WorldListener* l : listeners_) l->on_object_destroyed(*r);
+        for (WorldListener* l : listeners_)
+            l->on_object_destroyed(*r);
     }
     // Children first, each taken out of its parent's child list before it is freed, so no list is left
     // holding a dead transform (the subtree includes children re-parented in from another scene)
@@ -460,7 +476,8 @@ void World::destroy_now(SceneObject* root) {
         unregister_object(o);
         o->transform_->detach_from_parent();
         // A hook may have parented an object under this one after the subtree was gathered: it stays, as a root
-        for (Transform* c : o->transform_->children_) c->parent_ = nullptr;
+        for (Transform* c : o->transform_->children_)
+            c->parent_ = nullptr;
         o->transform_->children_.clear();
         auto& list = o->scene_->objects_;
         // Search from the back: short-lived objects (projectiles, effects) are the recent ones
@@ -475,7 +492,7 @@ void World::flush_destroyed() {
         pending_component_destroy_.clear();
         for (Component* c : comps) {
             SceneObject* o = c->object_;
-            if (!o || o->destroy_pending_) continue;  // goes with its object
+            if (!o || o->destroy_pending_) continue; // goes with its object
             if (c->is_behaviour()) {
                 auto* b = static_cast<Behaviour*>(c);
                 if (b->awoken_) b->on_destroy();
@@ -485,7 +502,8 @@ void World::flush_destroyed() {
                 }
                 std::replace(pending_start_.begin(), pending_start_.end(), b, static_cast<Behaviour*>(nullptr));
             }
-            for (WorldListener* l : listeners_) l->on_component_destroyed(*c);
+            for (WorldListener* l : listeners_)
+                l->on_component_destroyed(*c);
             std::erase_if(o->components_, [c](const auto& p) { return p.get() == c; });
         }
         auto objs = std::move(pending_destroy_);
@@ -508,8 +526,8 @@ void World::dont_destroy_on_load(SceneObject* object) {
     collect_subtree(*object, subtree);
     for (SceneObject* o : subtree) {
         Scene* from = o->scene_;
-        auto it = std::find_if(from->objects_.begin(), from->objects_.end(),
-                               [o](const auto& p) { return p.get() == o; });
+        auto it =
+            std::find_if(from->objects_.begin(), from->objects_.end(), [o](const auto& p) { return p.get() == o; });
         if (it == from->objects_.end()) continue;
         persistent_->objects_.push_back(std::move(*it));
         from->objects_.erase(it);
@@ -517,7 +535,9 @@ void World::dont_destroy_on_load(SceneObject* object) {
     }
 }
 
-bool World::is_persistent(const SceneObject& object) const { return object.scene_ == persistent_.get(); }
+bool World::is_persistent(const SceneObject& object) const {
+    return object.scene_ == persistent_.get();
+}
 
 SceneObject* World::template_root() {
     if (!template_root_ || template_root_->scene_ != active_scene_.get()) {
@@ -532,7 +552,9 @@ SceneObject* World::template_root() {
 
 // -- Scenes -------------------------------------------------------------------------------------------------
 
-void World::set_build_list(std::vector<BuildEntry> entries) { build_list_ = std::move(entries); }
+void World::set_build_list(std::vector<BuildEntry> entries) {
+    build_list_ = std::move(entries);
+}
 
 int World::build_index_of(const std::string& name) const {
     for (size_t i = 0; i < build_list_.size(); ++i) {
@@ -579,7 +601,8 @@ void World::unload_scene(Scene& scene) {
         if (root && root->in_world_) destroy_now(root.get());
     }
     // Anything left (objects whose parent sat in another scene)
-    while (!scene.objects_.empty()) destroy_now(scene.objects_.back().get());
+    while (!scene.objects_.empty())
+        destroy_now(scene.objects_.back().get());
     scene.loaded_ = false;
     template_root_ = nullptr;
 }
@@ -682,14 +705,20 @@ void World::end_frame(float scaled_time) {
 
     if (holes_) {
         std::erase(all_objects_, nullptr);
-        for (size_t i = 0; i < all_objects_.size(); ++i) all_objects_[i]->world_index_ = i;
+        for (size_t i = 0; i < all_objects_.size(); ++i)
+            all_objects_[i]->world_index_ = i;
         std::erase(behaviours_, nullptr);
-        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->list_index_ = i;
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            behaviours_[i]->list_index_ = i;
         holes_ = false;
     }
 }
 
-void World::add_listener(WorldListener* listener) { listeners_.push_back(listener); }
-void World::remove_listener(WorldListener* listener) { std::erase(listeners_, listener); }
+void World::add_listener(WorldListener* listener) {
+    listeners_.push_back(listener);
+}
+void World::remove_listener(WorldListener* listener) {
+    std::erase(listeners_, listener);
+}
 
-}  // namespace th
+} // namespace th

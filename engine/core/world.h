@@ -34,7 +34,7 @@ private:
 
 struct BuildEntry {
     std::string name;
-    std::string path;  // scene file, relative to the content folder or absolute
+    std::string path; // scene file, relative to the content folder or absolute
 };
 
 // Background scene load: progress runs from 0 to 1; `done` once the new scene is active.
@@ -87,8 +87,7 @@ public:
     // First enabled camera on an active object tagged "MainCamera"
     Camera* main_camera() const;
     // Every live object (loaded scene, persistent, templates), creation order
-    template <class F>
-    void for_each_object(F&& fn) const {
+    template <class F> void for_each_object(F&& fn) const {
         for (SceneObject* o : all_objects_) {
             if (o) fn(*o);
         }
@@ -103,8 +102,7 @@ public:
     // Delayed removals, then pending removals, then a requested scene change
     void end_frame(float scaled_time);
     // Calls fn on every active, enabled, started behaviour (snapshot of the list)
-    template <class F>
-    void for_each_behaviour(F&& fn) {
+    template <class F> void for_each_behaviour(F&& fn) {
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
@@ -184,16 +182,15 @@ private:
     using Index = std::unordered_map<std::string, std::vector<SceneObject*>>;
     // Calls fn(object) on the findable objects (active, not being removed) under `key`, in creation order,
     // until fn returns true
-    template <class F>
-    static void each_found(const Index& index, const std::string& key, F&& fn);
+    template <class F> static void each_found(const Index& index, const std::string& key, F&& fn);
 
     std::unique_ptr<Scene> active_scene_;
     std::unique_ptr<Scene> persistent_;
     SceneObject* template_root_ = nullptr;
     Scene* building_scene_ = nullptr;
 
-    std::vector<SceneObject*> all_objects_;  // creation order; null holes compacted at end of frame
-    std::vector<Behaviour*> behaviours_;     // creation order; null holes compacted at end of frame
+    std::vector<SceneObject*> all_objects_; // creation order; null holes compacted at end of frame
+    std::vector<Behaviour*> behaviours_;    // creation order; null holes compacted at end of frame
     std::vector<Behaviour*> pending_start_;
     Index by_name_;
     Index by_tag_;
@@ -224,4 +221,4 @@ private:
 World& current_world();
 void set_current_world(World* world);
 
-}  // namespace th
+} // namespace th

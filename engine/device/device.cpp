@@ -7,17 +7,25 @@
 namespace th {
 namespace {
 ServiceSlot<Device> g_device("device", "no device installed; using an idle null device that only records calls");
-}  // namespace
+} // namespace
 
-Device& device() { return g_device.get(); }
-void set_device(Device* d) { g_device.install(d); }
+Device& device() {
+    return g_device.get();
+}
+void set_device(Device* d) {
+    g_device.install(d);
+}
 
 int Device::count(const std::string& call) const {
     return static_cast<int>(std::count(calls_.begin(), calls_.end(), call));
 }
 
-void Device::vibrate() { record("vibrate"); }
-void Device::open_url(const std::string& url) { record("open_url " + url); }
+void Device::vibrate() {
+    record("vibrate");
+}
+void Device::open_url(const std::string& url) {
+    record("open_url " + url);
+}
 void Device::quit() {
     record("quit");
     quit_requested_ = true;
@@ -47,4 +55,4 @@ void Device::set_cursor_locked(bool locked) {
     record(std::string("cursor_locked ") + (locked ? "1" : "0"));
 }
 
-}  // namespace th
+} // namespace th

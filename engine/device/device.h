@@ -69,4 +69,4 @@ private:
 Device& device();
 void set_device(Device* device);
 
-}  // namespace th
+} // namespace th

@@ -7,18 +7,25 @@
 namespace th {
 namespace {
 ServiceSlot<Input> g_input("input", "no input installed; reading an idle one where nothing is ever pressed");
-}  // namespace
+} // namespace
 
-Input& input() { return g_input.get(); }
-void set_input(Input* i) { g_input.install(i); }
+Input& input() {
+    return g_input.get();
+}
+void set_input(Input* i) {
+    g_input.install(i);
+}
 
 void Input::begin_frame() {
     down_.clear();
     up_.clear();
-    for (int i = 0; i < 3; ++i) mouse_down_[i] = mouse_up_[i] = false;
+    for (int i = 0; i < 3; ++i)
+        mouse_down_[i] = mouse_up_[i] = false;
     changes_.clear();
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
-    for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
+    for (auto& t : touches_)
+        t.phase = TouchPhase::Stationary;
 }
 
 void Input::key_event(const std::string& key, bool down) {
@@ -73,8 +80,14 @@ void Input::mouse_button(int button, bool down) {
     mouse_held_[button] = down;
 }
 
-bool Input::get_mouse_button(int b) const { return b >= 0 && b < 3 && mouse_held_[b]; }
-bool Input::get_mouse_button_down(int b) const { return b >= 0 && b < 3 && mouse_down_[b]; }
-bool Input::get_mouse_button_up(int b) const { return b >= 0 && b < 3 && mouse_up_[b]; }
+bool Input::get_mouse_button(int b) const {
+    return b >= 0 && b < 3 && mouse_held_[b];
+}
+bool Input::get_mouse_button_down(int b) const {
+    return b >= 0 && b < 3 && mouse_down_[b];
+}
+bool Input::get_mouse_button_up(int b) const {
+    return b >= 0 && b < 3 && mouse_up_[b];
+}
 
-}  // namespace th
+} // namespace th

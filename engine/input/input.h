@@ -12,8 +12,8 @@ namespace th {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 struct Touch {
-    int id = 0;             // finger id; the mouse is touch 0
-    Vec2 position{0};       // logical screen pixels, origin bottom-left
+    int id = 0;       // finger id; the mouse is touch 0
+    Vec2 position{0}; // logical screen pixels, origin bottom-left
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -22,11 +22,11 @@ struct Touch {
 class Input {
 public:
     // -- Fed by the platform ---------------------------------------------------------------------
-    void begin_frame();  // clears the per-frame down/up sets and ends finished touches
+    void begin_frame(); // clears the per-frame down/up sets and ends finished touches
     void key_event(const std::string& key, bool down);
-    void pointer_event(int id, Vec2 position, bool down);  // press or release
+    void pointer_event(int id, Vec2 position, bool down); // press or release
     void pointer_move(int id, Vec2 position);
-    void mouse_button(int button, bool down);  // 0 primary, 1 secondary, 2 middle
+    void mouse_button(int button, bool down); // 0 primary, 1 secondary, 2 middle
 
     // -- Read by the game ----------------------------------------------------------------------------
     bool get_key(const std::string& key) const { return held_.count(key) > 0; }
@@ -72,4 +72,4 @@ private:
 Input& input();
 void set_input(Input* input);
 
-}  // namespace th
+} // namespace th

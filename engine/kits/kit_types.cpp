@@ -28,4 +28,4 @@ void register_kit_types(TypeRegistry& r) {
     r.add<RiderRagdoll>("RiderRagdoll");
 }
 
-}  // namespace th
+} // namespace th

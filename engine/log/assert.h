@@ -9,10 +9,10 @@
 
 namespace th::log {
 [[noreturn]] void assert_failed(const char* condition, std::string_view message, const char* file, int line);
-}  // namespace th::log
+} // namespace th::log
 
 #if defined(TIDEHAUL_ASSERTS) && TIDEHAUL_ASSERTS
-#define TH_ASSERT(condition, message) \
+#define TH_ASSERT(condition, message)                                                                                  \
     ((condition) ? static_cast<void>(0) : ::th::log::assert_failed(#condition, (message), __FILE__, __LINE__))
 #else
 #define TH_ASSERT(condition, message) static_cast<void>(sizeof(!(condition)))

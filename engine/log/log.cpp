@@ -1,12 +1,12 @@
 #include "engine/log/log.h"
 
-#include "engine/log/assert.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <utility>
+
+#include "engine/log/assert.h"
 
 namespace th::log {
 namespace {
@@ -24,7 +24,7 @@ State& state() {
     return s;
 }
 
-}  // namespace
+} // namespace
 
 const char* level_name(Level level) {
     switch (level) {
@@ -47,12 +47,19 @@ void write(Level level, std::string_view text) {
     }
     // Copy: a sink may remove itself while being called
     auto sinks = s.sinks;
-    for (auto& [id, sink] : sinks) sink(level, text);
+    for (auto& [id, sink] : sinks)
+        sink(level, text);
 }
 
-void debug(std::string_view text) { write(Level::Debug, text); }
-void warning(std::string_view text) { write(Level::Warning, text); }
-void error(std::string_view text) { write(Level::Error, text); }
+void debug(std::string_view text) {
+    write(Level::Debug, text);
+}
+void warning(std::string_view text) {
+    write(Level::Warning, text);
+}
+void error(std::string_view text) {
+    write(Level::Error, text);
+}
 
 std::string tagged(std::string_view tag, std::string_view text) {
     std::string line;
@@ -67,10 +74,18 @@ std::string tagged(std::string_view tag, std::string_view text) {
     return line;
 }
 
-void write(Level level, std::string_view tag, std::string_view text) { write(level, tagged(tag, text)); }
-void debug(std::string_view tag, std::string_view text) { write(Level::Debug, tag, text); }
-void warning(std::string_view tag, std::string_view text) { write(Level::Warning, tag, text); }
-void error(std::string_view tag, std::string_view text) { write(Level::Error, tag, text); }
+void write(Level level, std::string_view tag, std::string_view text) {
+    write(level, tagged(tag, text));
+}
+void debug(std::string_view tag, std::string_view text) {
+    write(Level::Debug, tag, text);
+}
+void warning(std::string_view tag, std::string_view text) {
+    write(Level::Warning, tag, text);
+}
+void error(std::string_view tag, std::string_view text) {
+    write(Level::Error, tag, text);
+}
 
 void assert_failed(const char* condition, std::string_view message, const char* file, int line) {
     std::string text = condition;
@@ -111,7 +126,9 @@ bool close_file() {
     return ok;
 }
 
-void set_stderr_enabled(bool enabled) { state().stderr_enabled = enabled; }
+void set_stderr_enabled(bool enabled) {
+    state().stderr_enabled = enabled;
+}
 
 ScopedSink::ScopedSink(Sink sink) {
     State& s = state();
@@ -125,14 +142,20 @@ ScopedSink::~ScopedSink() {
 }
 
 Capture::Capture()
-    : sink_([this](Level level, std::string_view text) { lines_.push_back({level, std::string(text)}); }),
+    : sink_([this](Level level, std::string_view text) {
+          lines_.push_back({level, std::string(text)});
+      }),
       was_enabled_(state().stderr_enabled) {
     state().stderr_enabled = false;
 }
 
-Capture::~Capture() { state().stderr_enabled = was_enabled_; }
+Capture::~Capture() {
+    state().stderr_enabled = was_enabled_;
+}
 
-bool Capture::contains(std::string_view text) const { return count(text) > 0; }
+bool Capture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 int Capture::count(std::string_view text) const {
     int n = 0;
@@ -142,4 +165,4 @@ int Capture::count(std::string_view text) const {
     return n;
 }
 
-}  // namespace th::log
+} // namespace th::log

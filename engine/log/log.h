@@ -19,7 +19,7 @@ namespace th::log {
 
 enum class Level { Debug, Warning, Error };
 
-const char* level_name(Level level);  // "debug", "warning", "error"
+const char* level_name(Level level); // "debug", "warning", "error"
 
 struct Line {
     Level level;
@@ -77,4 +77,4 @@ private:
     bool was_enabled_;
 };
 
-}  // namespace th::log
+} // namespace th::log

@@ -15,14 +15,12 @@
 
 namespace th {
 
-template <class T>
-T& idle_service() {
+template <class T> T& idle_service() {
     static T instance;
     return instance;
 }
 
-template <class T>
-class ServiceSlot {
+template <class T> class ServiceSlot {
 public:
     using IdleFn = T& (*)();
 
@@ -58,4 +56,4 @@ private:
     bool warned_ = false;
 };
 
-}  // namespace th
+} // namespace th

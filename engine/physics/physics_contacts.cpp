@@ -1,11 +1,10 @@
 // Contacts: this step's touching pairs against the last step's, the enter / stay / exit queue and its delivery
 // to behaviours, and ignored pairs.
-#include "engine/physics/physics_world.h"
-
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_world.h"
+#include "engine/physics/physics_world.h"
 
 namespace th {
 

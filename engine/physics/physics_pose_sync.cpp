@@ -1,11 +1,10 @@
 // Poses each step: static colliders and kinematic bodies take their transforms' poses before it, dynamic bodies
 // write theirs back after it.
-#include "engine/physics/physics_world.h"
-
 #include <cstring>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_world.h"
+#include "engine/physics/physics_world.h"
 
 namespace th {
 

@@ -1,11 +1,10 @@
 // Ray queries against the Bullet world.
-#include "engine/physics/physics_world.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_world.h"
+#include "engine/physics/physics_world.h"
 
 namespace th {
 

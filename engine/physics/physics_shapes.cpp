@@ -1,7 +1,5 @@
 // Building the Bullet side: colliders and bodies joining and leaving, collision shapes, compound bodies with
 // their parts, mass and damping.
-#include "engine/physics/physics_world.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/physics/bullet_world.h"
+#include "engine/physics/physics_world.h"
 
 namespace th {
 

@@ -16,8 +16,8 @@ namespace th {
 using namespace physics_detail;
 
 namespace {
-ServiceSlot<PhysicsWorld> g_physics(
-    "physics", "no physics world installed; colliders and bodies join an idle one that never steps");
+ServiceSlot<PhysicsWorld>
+    g_physics("physics", "no physics world installed; colliders and bodies join an idle one that never steps");
 } // namespace
 
 PhysicsWorld& physics() {

@@ -52,7 +52,9 @@ std::string CachedStore::get_string(const std::string& key, const std::string& f
     return s ? *s : fallback;
 }
 
-bool CachedStore::has_key(const std::string& key) const { return values_.contains(key); }
+bool CachedStore::has_key(const std::string& key) const {
+    return values_.contains(key);
+}
 
 std::vector<PreferenceStore::Entry> CachedStore::entries() const {
     std::vector<Entry> out;
@@ -74,7 +76,7 @@ std::vector<PreferenceStore::Entry> CachedStore::entries() const {
     return out;
 }
 
-}  // namespace th::prefs_detail
+} // namespace th::prefs_detail
 
 namespace th {
 
@@ -87,4 +89,4 @@ const char* kind_name(PreferenceStore::Entry::Kind kind) {
     return "int";
 }
 
-}  // namespace th
+} // namespace th

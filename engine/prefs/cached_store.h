@@ -31,4 +31,4 @@ protected:
     std::unordered_map<std::string, Value> values_;
 };
 
-}  // namespace th::prefs_detail
+} // namespace th::prefs_detail

@@ -16,8 +16,10 @@ public:
     void commit_batch() override {}
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<PreferenceStore> make_memory_store() { return std::make_unique<MemoryStore>(); }
+std::unique_ptr<PreferenceStore> make_memory_store() {
+    return std::make_unique<MemoryStore>();
+}
 
-}  // namespace th
+} // namespace th

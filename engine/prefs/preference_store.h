@@ -49,7 +49,7 @@ public:
     virtual std::vector<Entry> entries() const = 0;
 };
 
-const char* kind_name(PreferenceStore::Entry::Kind kind);  // "int", "float", "string"
+const char* kind_name(PreferenceStore::Entry::Kind kind); // "int", "float", "string"
 
 // Groups the writes made during its lifetime into one commit of `store`:
 //
@@ -84,4 +84,4 @@ std::unique_ptr<PreferenceStore> make_memory_store();
 // once and keeps the value in memory; the next write and save() retry every failed one, in one transaction.
 std::unique_ptr<PreferenceStore> open_sqlite_store(const std::string& path);
 
-}  // namespace th
+} // namespace th

@@ -12,8 +12,7 @@ PreferenceStore& idle_store() {
     return *store;
 }
 
-ServiceSlot<PreferenceStore> g_prefs("prefs",
-                                     "no preference store installed; keeping values in an idle in-memory one",
+ServiceSlot<PreferenceStore> g_prefs("prefs", "no preference store installed; keeping values in an idle in-memory one",
                                      &idle_store);
 
 std::string& data_dir_value() {
@@ -21,12 +20,20 @@ std::string& data_dir_value() {
     return dir;
 }
 
-}  // namespace
+} // namespace
 
-PreferenceStore& prefs() { return g_prefs.get(); }
-void set_prefs(PreferenceStore* store) { g_prefs.install(store); }
+PreferenceStore& prefs() {
+    return g_prefs.get();
+}
+void set_prefs(PreferenceStore* store) {
+    g_prefs.install(store);
+}
 
-const std::string& data_dir() { return data_dir_value(); }
-void set_data_dir(std::string dir) { data_dir_value() = std::move(dir); }
+const std::string& data_dir() {
+    return data_dir_value();
+}
+void set_data_dir(std::string dir) {
+    data_dir_value() = std::move(dir);
+}
 
-}  // namespace th
+} // namespace th

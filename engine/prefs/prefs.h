@@ -17,4 +17,4 @@ void set_prefs(PreferenceStore* store);
 const std::string& data_dir();
 void set_data_dir(std::string dir);
 
-}  // namespace th
+} // namespace th

@@ -5,8 +5,6 @@
 //
 // A file that can't be written is opened read-only, through an "immutable" URI when no write-ahead log needs
 // replaying: a read-only connection to a WAL file would otherwise create -wal and -shm files it can never remove.
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -21,6 +19,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "engine/log/log.h"
 #include "engine/prefs/cached_store.h"
@@ -55,7 +55,9 @@ constexpr Column k_columns[] = {
 // Files that belong to an SQLite database besides the main one
 constexpr const char* k_side_suffixes[] = {"-wal", "-shm", "-journal"};
 
-std::string in_quotes(const std::string& text) { return "'" + text + "'"; }
+std::string in_quotes(const std::string& text) {
+    return "'" + text + "'";
+}
 
 // quick_check reports look like "*** in database main ***\nPage 3 is never used"; a log line stays one line
 std::string one_line(std::string text) {
@@ -79,7 +81,7 @@ bool path_exists(const std::string& path) {
 // False for a non-empty file that doesn't start like an SQLite database. Empty files are fine (SQLite starts a
 // database in them) and files we can't read are left for SQLite to report.
 bool has_database_header(const std::string& path) {
-    static constexpr char k_magic[] = "SQLite format 3";  // the terminating NUL is part of the header
+    static constexpr char k_magic[] = "SQLite format 3"; // the terminating NUL is part of the header
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return true;
@@ -250,8 +252,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, OpenErro
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(path));
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     store->db_.reset(raw);
     // SQLite quietly opens a file it may not write read-only; nothing has touched the disk yet
     if (rc == SQLITE_OK && file_existed && sqlite3_db_readonly(store->db_.get(), "main") == 1) {
@@ -309,8 +311,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open_read_only(const std::string& path
         }
         std::string uri = "file:" + uri_path(path) + "?" + mode;
         sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         store->db_.reset(raw);
         if (rc != SQLITE_OK) {
             error = store->fail(rc, true);
@@ -480,8 +482,8 @@ bool SqliteStore::load(bool file_existed, OpenError& error) {
         const auto* key_text = static_cast<const char*>(sqlite3_column_blob(row, 0));
         std::string key(key_text ? key_text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
         auto bad_row = [&](const char* field, const std::string& problem) {
-            log::warning("prefs", in_quotes(path_) + ": key " + in_quotes(key) + ": field '" + field + "' " +
-                         problem + "; the key is ignored");
+            log::warning("prefs", in_quotes(path_) + ": key " + in_quotes(key) + ": field '" + field + "' " + problem +
+                                      "; the key is ignored");
         };
         if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
             bad_row("kind", "is not a number");
@@ -640,7 +642,9 @@ bool SqliteStore::erase_row(const std::string& key) {
     return step_write(erase_.get());
 }
 
-bool SqliteStore::erase_rows() { return step_write(erase_all_.get()); }
+bool SqliteStore::erase_rows() {
+    return step_write(erase_all_.get());
+}
 
 bool SqliteStore::step_write(sqlite3_stmt* stmt) {
     int rc = sqlite3_step(stmt);
@@ -656,7 +660,7 @@ void SqliteStore::report_failure(const std::string& what) {
     }
     warned_ = true;
     log::warning("prefs", "cannot " + what + " in " + in_quotes(path_) + " (" + sqlite3_errmsg(db_.get()) +
-                 "); keeping values in memory and retrying on save");
+                              "); keeping values in memory and retrying on save");
 }
 
 // Moves the damaged file (and its side files) to the first free "<path>.corrupt-N". Returns the new name,
@@ -702,16 +706,17 @@ std::optional<std::string> set_aside(const std::string& path, std::string& error
     return target;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<PreferenceStore> open_sqlite_store(const std::string& path) {
     const std::string lost = "; settings will not be saved this run";
     OpenError error;
     if (auto store = SqliteStore::open(path, error)) {
         if (store->read_only()) {
-            log::warning("prefs", in_quotes(path) +
-                         " can't be written (it or its folder is read-only); its values are loaded and changes "
-                         "are kept in memory for this run");
+            log::warning("prefs",
+                         in_quotes(path) +
+                             " can't be written (it or its folder is read-only); its values are loaded and changes "
+                             "are kept in memory for this run");
         }
         return store;
     }
@@ -723,18 +728,18 @@ std::unique_ptr<PreferenceStore> open_sqlite_store(const std::string& path) {
     std::optional<std::string> moved = set_aside(path, move_error);
     if (!moved) {
         log::warning("prefs", in_quotes(path) + " is unreadable (" + error.reason + ") and cannot be moved aside (" +
-                     move_error + ")" + lost);
+                                  move_error + ")" + lost);
         return make_memory_store();
     }
     OpenError fresh_error;
     if (auto store = SqliteStore::open(path, fresh_error)) {
         log::warning("prefs", in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
-                     in_quotes(*moved) + " and started fresh");
+                                  in_quotes(*moved) + " and started fresh");
         return store;
     }
-    log::warning("prefs", in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " +
-                 in_quotes(*moved) + " but cannot start a fresh file (" + fresh_error.reason + ")" + lost);
+    log::warning("prefs", in_quotes(path) + " is unreadable (" + error.reason + "); moved it to " + in_quotes(*moved) +
+                              " but cannot start a fresh file (" + fresh_error.reason + ")" + lost);
     return make_memory_store();
 }
 
-}  // namespace th
+} // namespace th

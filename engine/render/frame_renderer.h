@@ -19,15 +19,15 @@ public:
 class NullRenderer : public FrameRenderer, public GraphicsBackend {
 public:
     struct CameraPass {
-        std::string camera;  // object name
+        std::string camera; // object name
         float depth = 0;
-        int meshes = 0;      // mesh renderers inside its view
-        int effects = 0;     // image effects that ran
+        int meshes = 0;  // mesh renderers inside its view
+        int effects = 0; // image effects that ran
     };
     struct Blit {
         int source = 0;
         int destination = 0;
-        std::string shader;  // empty for a copy
+        std::string shader; // empty for a copy
     };
 
     void render(World& world) override;
@@ -46,4 +46,4 @@ private:
     std::vector<Blit> blits_;
 };
 
-}  // namespace th
+} // namespace th

@@ -77,7 +77,8 @@ bool sphere_visible(const Mat4& m, const Vec3& c, float r) {
 }
 
 Vec4 fit_rect(Vec2 outer, float aspect) {
-    if (outer.x <= 0 || outer.y <= 0 || aspect <= 0) return Vec4(0, 0, std::max(outer.x, 0.0f), std::max(outer.y, 0.0f));
+    if (outer.x <= 0 || outer.y <= 0 || aspect <= 0)
+        return Vec4(0, 0, std::max(outer.x, 0.0f), std::max(outer.y, 0.0f));
     float w = outer.x, h = std::round(outer.x / aspect);
     if (h > outer.y) {
         h = outer.y;
@@ -93,4 +94,4 @@ Vec4 viewport_pixels(const Camera& camera, Vec2 target) {
     return Vec4(x, y, std::max(w, 0.0f), std::max(h, 0.0f));
 }
 
-}  // namespace th
+} // namespace th

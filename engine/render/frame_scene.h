@@ -21,18 +21,18 @@ struct MeshDraw {
     MeshRenderer* renderer = nullptr;
     std::shared_ptr<const MeshData> mesh;
     Mat4 model{1.0f};
-    Vec3 centre{0};      // world bounding sphere
+    Vec3 centre{0}; // world bounding sphere
     float radius = 0.0f;
-    uint64_t order = 0;  // creation order, for stable sorting
+    uint64_t order = 0; // creation order, for stable sorting
 };
 
 struct FrameScene {
-    std::vector<Camera*> cameras;  // enabled, on active objects; lowest depth first, ties in creation order
-    std::vector<MeshDraw> meshes;  // enabled mesh renderers that have a mesh
+    std::vector<Camera*> cameras; // enabled, on active objects; lowest depth first, ties in creation order
+    std::vector<MeshDraw> meshes; // enabled mesh renderers that have a mesh
     std::vector<WaterSurface*> waters;
-    std::vector<Renderer*> graphics;  // every other enabled Renderer (UI, sprites, text)
-    std::vector<Behaviour*> behaviours;  // every started, active, enabled behaviour (for kit lookups)
-    Light* sun = nullptr;          // first enabled directional light
+    std::vector<Renderer*> graphics;    // every other enabled Renderer (UI, sprites, text)
+    std::vector<Behaviour*> behaviours; // every started, active, enabled behaviour (for kit lookups)
+    Light* sun = nullptr;               // first enabled directional light
     Skybox* sky = nullptr;
     RenderSettings* settings = nullptr;
     void clear();
@@ -47,4 +47,4 @@ Vec4 fit_rect(Vec2 outer, float aspect);
 // Viewport of a camera in pixels of a target of `target` size: x, y, width, height (origin bottom-left)
 Vec4 viewport_pixels(const Camera& camera, Vec2 target);
 
-}  // namespace th
+} // namespace th

@@ -13,7 +13,9 @@ uint32_t hash2(int x, int y, uint32_t seed) {
     return h ^ (h >> 16);
 }
 
-float lattice(int x, int y, uint32_t seed) { return static_cast<float>(hash2(x, y, seed) & 0xffff) / 65535.0f; }
+float lattice(int x, int y, uint32_t seed) {
+    return static_cast<float>(hash2(x, y, seed) & 0xffff) / 65535.0f;
+}
 
 // Tileable value noise with period `period` lattice cells
 float value_noise(float x, float y, int period, uint32_t seed) {
@@ -50,7 +52,7 @@ Color hsv(float h, float s, float v) {
     return Color{v * (1 - s + s * r), v * (1 - s + s * g), v * (1 - s + s * b), 1};
 }
 
-}  // namespace
+} // namespace
 
 TextureRef make_white_texture() {
     auto t = std::make_shared<Texture>("white", 1, 1);
@@ -76,7 +78,8 @@ TextureRef make_clay_atlas(int size) {
                     float v = static_cast<float>(y) / static_cast<float>(cell);
                     // Kneaded lumps: noise, plus fingerprint-like ridges bent by the noise
                     float n = fbm(u * 4, v * 4, 4, seed);
-                    float ridge = 0.5f + 0.5f * std::sin((u + v * 0.6f + n * 0.8f) * swirl * 2 * std::numbers::pi_v<float>);
+                    float ridge =
+                        0.5f + 0.5f * std::sin((u + v * 0.6f + n * 0.8f) * swirl * 2 * std::numbers::pi_v<float>);
                     float shade = 0.82f + 0.22f * n + 0.08f * ridge;
                     Color c{base.r * shade, base.g * shade, base.b * shade, 1};
                     t->set_pixel(cx * cell + x, cy * cell + y, c);
@@ -107,11 +110,12 @@ TextureRef make_noise_texture(int size) {
     auto t = std::make_shared<Texture>("noise", size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            float n = fbm(static_cast<float>(x) / static_cast<float>(size) * 8, static_cast<float>(y) / static_cast<float>(size) * 8, 8, 5);
+            float n = fbm(static_cast<float>(x) / static_cast<float>(size) * 8,
+                          static_cast<float>(y) / static_cast<float>(size) * 8, 8, 5);
             t->set_pixel(x, y, Color{n, n, n, 1});
         }
     }
     return t;
 }
 
-}  // namespace th
+} // namespace th

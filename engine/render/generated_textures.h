@@ -14,4 +14,4 @@ TextureRef make_particle_texture(int size = 64);
 // A gentle value-noise tile for water and ground detail
 TextureRef make_noise_texture(int size = 128);
 
-}  // namespace th
+} // namespace th

@@ -18,7 +18,7 @@ std::unordered_map<const Behaviour*, LifeWatch>& owners() {
 }
 
 bool owner_alive(const Behaviour* owner) {
-    if (!owner) return true;  // an effect without an owner always runs
+    if (!owner) return true; // an effect without an owner always runs
     auto& map = owners();
     auto it = map.find(owner);
     if (it == map.end()) return true;
@@ -35,15 +35,19 @@ bool runs(const Camera::ImageEffect& e) {
     return !e.owner || e.owner->is_active_and_enabled();
 }
 
-}  // namespace
+} // namespace
 
 namespace graphics {
-void set_backend(GraphicsBackend* backend) { g_backend = backend; }
-GraphicsBackend* backend() { return g_backend; }
+void set_backend(GraphicsBackend* backend) {
+    g_backend = backend;
+}
+GraphicsBackend* backend() {
+    return g_backend;
+}
 void blit(const RenderImage& source, RenderImage& destination, const Material* material) {
     if (g_backend) g_backend->blit(source, destination, material);
 }
-}  // namespace graphics
+} // namespace graphics
 
 void add_image_effect(Camera& camera, Behaviour& owner, ImageEffectFn effect) {
     // One effect per owner: adding again (each time it is enabled, say) replaces the earlier one
@@ -91,4 +95,4 @@ void run_image_effects(Camera& camera, const RenderImage& source, RenderImage& d
     }
 }
 
-}  // namespace th
+} // namespace th

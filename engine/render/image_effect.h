@@ -24,7 +24,7 @@ struct RenderImage {
     int height = 0;
     uint32_t texture = 0;      // colour image the next effect samples (0 for the screen)
     uint32_t framebuffer = 0;  // target to draw into
-    Vec4 viewport{0, 0, 0, 0};  // pixels inside the framebuffer: x, y, width, height
+    Vec4 viewport{0, 0, 0, 0}; // pixels inside the framebuffer: x, y, width, height
     int id = 0;                // for logs and tests
 };
 
@@ -42,7 +42,7 @@ namespace graphics {
 void set_backend(GraphicsBackend* backend);
 GraphicsBackend* backend();
 void blit(const RenderImage& source, RenderImage& destination, const Material* material = nullptr);
-}  // namespace graphics
+} // namespace graphics
 
 using ImageEffectFn = std::function<void(const RenderImage& source, RenderImage& destination)>;
 
@@ -58,4 +58,4 @@ int active_image_effects(Camera& camera);
 void run_image_effects(Camera& camera, const RenderImage& source, RenderImage& destination,
                        const std::function<RenderImage&(int index)>& scratch);
 
-}  // namespace th
+} // namespace th

@@ -20,8 +20,8 @@ namespace th {
 
 bool decode_image(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba, std::string& why) {
     int channels = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                          &width, &height, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!data) {
         why = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
         return false;
@@ -47,4 +47,4 @@ bool write_png(const std::string& file, int width, int height, const uint8_t* rg
     return true;
 }
 
-}  // namespace th
+} // namespace th

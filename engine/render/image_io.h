@@ -11,4 +11,4 @@ bool decode_image(const std::string& bytes, int& width, int& height, std::vector
 // Writes RGBA8 rows, top row first, as a PNG file
 bool write_png(const std::string& file, int width, int height, const uint8_t* rgba, std::string& why);
 
-}  // namespace th
+} // namespace th

@@ -28,4 +28,4 @@ void RenderSettings::describe(TypeInfo<RenderSettings>& t) {
         .field("fog_end", &RenderSettings::fog_end);
 }
 
-}  // namespace th
+} // namespace th

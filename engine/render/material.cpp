@@ -10,17 +10,25 @@ namespace {
 constexpr const char* kColor = "_Color";
 constexpr const char* kMainTex = "_MainTex";
 
-bool read_vec2(const Json& j, Vec2& out, std::string& why) { return read_floats(j, &out.x, 2, why); }
+bool read_vec2(const Json& j, Vec2& out, std::string& why) {
+    return read_floats(j, &out.x, 2, why);
+}
 
-}  // namespace
+} // namespace
 
 Material::Material() = default;
 Material::Material(const std::string& shader_name) : shader_name_(shader_name) {}
 Material::Material(const Shader* shader) : shader_name_(shader ? shader->name() : "Standard") {}
 
-const Shader* Material::shader() const { return Shader::find(shader_name_); }
-void Material::set_shader(const std::string& shader_name) { shader_name_ = shader_name; }
-void Material::set_shader(const Shader* shader) { shader_name_ = shader ? shader->name() : "Standard"; }
+const Shader* Material::shader() const {
+    return Shader::find(shader_name_);
+}
+void Material::set_shader(const std::string& shader_name) {
+    shader_name_ = shader_name;
+}
+void Material::set_shader(const Shader* shader) {
+    shader_name_ = shader ? shader->name() : "Standard";
+}
 
 void Material::set_float(const std::string& property, float value) {
     for (auto& [n, v] : floats_) {
@@ -246,12 +254,14 @@ Json Material::to_json() const {
     j["scale"] = Json::array({main_texture_scale.x, main_texture_scale.y});
     if (!floats_.empty()) {
         Json f = Json::object();
-        for (const auto& [n, v] : floats_) f[n] = v;
+        for (const auto& [n, v] : floats_)
+            f[n] = v;
         j["floats"] = f;
     }
     if (!colors_.empty()) {
         Json c = Json::object();
-        for (const auto& [n, v] : colors_) c[n] = FieldCodec<Color>::write(v);
+        for (const auto& [n, v] : colors_)
+            c[n] = FieldCodec<Color>::write(v);
         j["colors"] = c;
     }
     Json t = Json::object();
@@ -313,6 +323,8 @@ bool FieldCodec<TextureRef>::read(const Json& j, TextureRef& out, const LoadCont
     return true;
 }
 
-Json FieldCodec<TextureRef>::write(const TextureRef& t) { return t ? Json(t->name) : Json(nullptr); }
+Json FieldCodec<TextureRef>::write(const TextureRef& t) {
+    return t ? Json(t->name) : Json(nullptr);
+}
 
-}  // namespace th
+} // namespace th

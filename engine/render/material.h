@@ -32,10 +32,10 @@ public:
     Material& operator=(const Material& other) = default;
 
     std::string name;
-    Color color{1, 1, 1, 1};         // "_Color"; default white
-    TextureRef main_texture;         // "_MainTex"; default none (draws as white)
-    Vec2 main_texture_offset{0, 0};  // in texture widths; default [0, 0]
-    Vec2 main_texture_scale{1, 1};   // repeats across the mesh; default [1, 1]
+    Color color{1, 1, 1, 1};        // "_Color"; default white
+    TextureRef main_texture;        // "_MainTex"; default none (draws as white)
+    Vec2 main_texture_offset{0, 0}; // in texture widths; default [0, 0]
+    Vec2 main_texture_scale{1, 1};  // repeats across the mesh; default [1, 1]
     // Made at run time by code: never written back to content; default false
     bool hidden = false;
 
@@ -90,8 +90,7 @@ private:
 using MaterialRef = std::shared_ptr<Material>;
 
 // Scene fields: a material by name ("Hull"), an inline material object, or null
-template <>
-struct FieldCodec<MaterialRef> {
+template <> struct FieldCodec<MaterialRef> {
     static std::string label() { return "material"; }
     static bool read(const Json& j, MaterialRef& out, const LoadContext& ctx, std::string& why);
     static Json write(const MaterialRef& m);
@@ -99,12 +98,11 @@ struct FieldCodec<MaterialRef> {
 };
 
 // Scene fields: a texture by name (content/textures/NAME.png or a generated one), or null
-template <>
-struct FieldCodec<TextureRef> {
+template <> struct FieldCodec<TextureRef> {
     static std::string label() { return "texture"; }
     static bool read(const Json& j, TextureRef& out, const LoadContext& ctx, std::string& why);
     static Json write(const TextureRef& t);
     static void copy(const TextureRef& s, TextureRef& d, const CopyContext&) { d = s; }
 };
 
-}  // namespace th
+} // namespace th

@@ -67,4 +67,4 @@ void SkinnedMeshRenderer::describe(TypeInfo<SkinnedMeshRenderer>& t) {
     t.field("mesh", &SkinnedMeshRenderer::mesh_name);
 }
 
-}  // namespace th
+} // namespace th

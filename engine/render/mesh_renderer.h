@@ -43,7 +43,7 @@ protected:
 // Skinned meshes draw like plain ones here (no bones); the mesh is its own field or the object's MeshFilter
 class SkinnedMeshRenderer : public MeshRenderer {
 public:
-    std::string mesh_name;  // scene field "mesh": primitive or model name; default empty (the MeshFilter's mesh)
+    std::string mesh_name; // scene field "mesh": primitive or model name; default empty (the MeshFilter's mesh)
     std::shared_ptr<const MeshData> mesh() const override;
     static void describe(TypeInfo<SkinnedMeshRenderer>& t);
 
@@ -52,4 +52,4 @@ private:
     mutable std::string built_for_;
 };
 
-}  // namespace th
+} // namespace th

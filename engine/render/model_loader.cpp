@@ -67,7 +67,7 @@ bool read_floats(const tinygltf::Model& m, int accessor_index, int components, s
     for (size_t i = 0; i < a.count; ++i) {
         const unsigned char* p = buffer.data() + start + stride * i;
         for (int c = 0; c < components; ++c) {
-            float v = 1.0f;  // a missing alpha is opaque
+            float v = 1.0f; // a missing alpha is opaque
             if (c < have) {
                 const unsigned char* q = p + c * comp_size;
                 switch (a.componentType) {
@@ -134,7 +134,8 @@ bool read_indices(const tinygltf::Model& m, int accessor_index, std::vector<uint
 Mat4 node_matrix(const tinygltf::Node& n) {
     if (n.matrix.size() == 16) {
         Mat4 m;
-        for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = static_cast<float>(n.matrix[static_cast<size_t>(i)]);
+        for (int i = 0; i < 16; ++i)
+            glm::value_ptr(m)[i] = static_cast<float>(n.matrix[static_cast<size_t>(i)]);
         return m;
     }
     Mat4 m(1.0f);
@@ -148,7 +149,8 @@ Mat4 node_matrix(const tinygltf::Node& n) {
         m = m * glm::mat4_cast(q);
     }
     if (n.scale.size() == 3) {
-        m = glm::scale(m, Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])));
+        m = glm::scale(
+            m, Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])));
     }
     return m;
 }
@@ -185,7 +187,7 @@ public:
 
 private:
     bool primitive(const tinygltf::Primitive& p, const Mat4& world, std::string& why) {
-        if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) return true;  // lines and points are not drawn
+        if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) return true; // lines and points are not drawn
         auto pos_it = p.attributes.find("POSITION");
         if (pos_it == p.attributes.end()) {
             why = "a primitive has no POSITION";
@@ -216,7 +218,8 @@ private:
             if (!read_indices(m_, p.indices, idx, why)) return false;
         } else {
             idx.resize(count);
-            for (size_t i = 0; i < count; ++i) idx[i] = static_cast<uint32_t>(i);
+            for (size_t i = 0; i < count; ++i)
+                idx[i] = static_cast<uint32_t>(i);
         }
         auto first = static_cast<uint32_t>(out_.positions.size());
         glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(world)));
@@ -276,7 +279,7 @@ std::string model_file(const std::string& name) {
     return file;
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<MeshData> parse_model(const std::string& bytes, const std::string& label, std::string& why) {
     tinygltf::TinyGLTF loader;
@@ -293,7 +296,8 @@ std::shared_ptr<MeshData> parse_model(const std::string& bytes, const std::strin
     }
     if (!ok) {
         why = label + ": not a glTF model: " + (err.empty() ? "parse error" : err);
-        while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r'))
+            why.pop_back();
         return nullptr;
     }
     auto mesh = std::make_shared<MeshData>();
@@ -304,7 +308,8 @@ std::shared_ptr<MeshData> parse_model(const std::string& bytes, const std::strin
     } else if (!model.scenes.empty()) {
         roots = model.scenes[0].nodes;
     } else {
-        for (int i = 0; i < static_cast<int>(model.nodes.size()); ++i) roots.push_back(i);
+        for (int i = 0; i < static_cast<int>(model.nodes.size()); ++i)
+            roots.push_back(i);
     }
     std::string inner;
     for (int r : roots) {
@@ -347,6 +352,8 @@ std::shared_ptr<const MeshData> load_model(const std::string& name) {
     return mesh;
 }
 
-void clear_models() { cache().clear(); }
+void clear_models() {
+    cache().clear();
+}
 
-}  // namespace th
+} // namespace th

@@ -17,4 +17,4 @@ std::shared_ptr<MeshData> parse_model(const std::string& bytes, const std::strin
 // Forgets loaded models (tests)
 void clear_models();
 
-}  // namespace th
+} // namespace th

@@ -1,6 +1,5 @@
-#include "engine/render/frame_renderer.h"
-
 #include "engine/device/device.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -27,7 +26,8 @@ void NullRenderer::render(World& world) {
         }
         if (device().supports_image_effects() && active_image_effects(*cam) > 0) {
             Vec4 vp = viewport_pixels(*cam, screen);
-            RenderImage source{static_cast<int>(vp.z), static_cast<int>(vp.w), 0, 0, Vec4(0, 0, vp.z, vp.w), next_image++};
+            RenderImage source{
+                static_cast<int>(vp.z), static_cast<int>(vp.w), 0, 0, Vec4(0, 0, vp.z, vp.w), next_image++};
             RenderImage screen_image{static_cast<int>(screen.x), static_cast<int>(screen.y), 0, 0, vp, 0};
             RenderImage scratch[2] = {source, source};
             scratch[0].id = next_image++;
@@ -44,4 +44,4 @@ void NullRenderer::blit(const RenderImage& source, RenderImage& destination, con
     blits_.push_back({source.id, destination.id, material ? material->shader_name() : std::string()});
 }
 
-}  // namespace th
+} // namespace th

@@ -17,7 +17,7 @@ std::vector<Entry>& entries() {
 
 int g_next_id = 1;
 
-}  // namespace
+} // namespace
 
 int add_overlay(OverlayDrawer drawer) {
     int id = g_next_id++;
@@ -25,7 +25,9 @@ int add_overlay(OverlayDrawer drawer) {
     return id;
 }
 
-void remove_overlay(int id) { std::erase_if(entries(), [id](const Entry& e) { return e.id == id; }); }
+void remove_overlay(int id) {
+    std::erase_if(entries(), [id](const Entry& e) { return e.id == id; });
+}
 
 void draw_overlays(OverlayPainter& painter) {
     // A drawer may add or remove overlays while it runs
@@ -35,4 +37,4 @@ void draw_overlays(OverlayPainter& painter) {
     }
 }
 
-}  // namespace th
+} // namespace th

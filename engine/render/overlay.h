@@ -25,4 +25,4 @@ void remove_overlay(int id);
 // Every drawer, in the order added
 void draw_overlays(OverlayPainter& painter);
 
-}  // namespace th
+} // namespace th

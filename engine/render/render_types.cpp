@@ -21,4 +21,4 @@ void register_render_types(TypeRegistry& r) {
     r.add<WaterSurface>("WaterSurface");
 }
 
-}  // namespace th
+} // namespace th

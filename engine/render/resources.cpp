@@ -21,7 +21,7 @@ struct Store {
     std::map<std::string, TextureGenerator> generators;
     bool builtins = false;
     std::map<std::string, TextureRef> textures;
-    std::map<std::string, bool> missing_textures;  // reported once
+    std::map<std::string, bool> missing_textures; // reported once
     bool materials_loaded = false;
     std::map<std::string, MaterialRef> materials;
 };
@@ -80,7 +80,7 @@ std::string texture_file(const std::string& name) {
     return file;
 }
 
-}  // namespace
+} // namespace
 
 void set_content_dir(std::string dir) {
     Store& s = store();
@@ -89,7 +89,9 @@ void set_content_dir(std::string dir) {
     clear();
 }
 
-const std::string& content_dir() { return store().content_dir; }
+const std::string& content_dir() {
+    return store().content_dir;
+}
 
 std::string path(const std::string& relative) {
     if (!relative.empty() && relative[0] == '/') return relative;
@@ -97,7 +99,9 @@ std::string path(const std::string& relative) {
     return dir.empty() ? relative : dir + "/" + relative;
 }
 
-bool read_file(const std::string& relative, std::string& out) { return read_text_file(path(relative), out); }
+bool read_file(const std::string& relative, std::string& out) {
+    return read_text_file(path(relative), out);
+}
 
 const std::string& installed_content_dir() {
     static const std::string dir = TIDEHAUL_CONTENT_DIR;
@@ -159,7 +163,8 @@ std::vector<std::string> material_names() {
     Store& s = store();
     load_materials(s);
     std::vector<std::string> out;
-    for (const auto& [n, m] : s.materials) out.push_back(n);
+    for (const auto& [n, m] : s.materials)
+        out.push_back(n);
     return out;
 }
 
@@ -180,4 +185,4 @@ void clear() {
     clear_models();
 }
 
-}  // namespace th::resources
+} // namespace th::resources

@@ -37,4 +37,4 @@ void add_material(const std::string& name, MaterialRef material);
 // Forgets loaded textures, materials, shaders and models; the next lookups read the content folder again
 void clear();
 
-}  // namespace th::resources
+} // namespace th::resources

@@ -85,7 +85,7 @@ void load_manifest() {
     log::error("render", problem + "; no shaders are available");
 }
 
-}  // namespace
+} // namespace
 
 const Shader* Shader::find(const std::string& name) {
     const Shader* s = declared(name);
@@ -135,4 +135,4 @@ void Shader::reset() {
     t.loaded = false;
 }
 
-}  // namespace th
+} // namespace th

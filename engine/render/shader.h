@@ -40,4 +40,4 @@ private:
     bool available_ = true;
 };
 
-}  // namespace th
+} // namespace th

@@ -14,7 +14,9 @@ using V = Vec2;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Signed distances in cell pixels (negative inside)
-float sd_circle(V p, V c, float r) { return glm::length(p - c) - r; }
+float sd_circle(V p, V c, float r) {
+    return glm::length(p - c) - r;
+}
 
 float sd_round_box(V p, V c, V half, float r) {
     V q = glm::abs(p - c) - half + V(r);
@@ -35,18 +37,30 @@ float sd_polygon(V p, std::span<const V> v) {
         V e = v[j] - v[i], w = p - v[i];
         V b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
 }
-float sd_polygon(V p, std::initializer_list<V> v) { return sd_polygon(p, std::span<const V>(v.begin(), v.size())); }
-float sd_polygon(V p, const std::vector<V>& v) { return sd_polygon(p, std::span<const V>(v)); }
+float sd_polygon(V p, std::initializer_list<V> v) {
+    return sd_polygon(p, std::span<const V>(v.begin(), v.size()));
+}
+float sd_polygon(V p, const std::vector<V>& v) {
+    return sd_polygon(p, std::span<const V>(v));
+}
 
-float unite(float a, float b) { return std::min(a, b); }
-float subtract(float a, float b) { return std::max(a, -b); }
-float outline(float d, float w) { return std::abs(d) - w; }
-float cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+float unite(float a, float b) {
+    return std::min(a, b);
+}
+float subtract(float a, float b) {
+    return std::max(a, -b);
+}
+float outline(float d, float w) {
+    return std::abs(d) - w;
+}
+float cover(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
 
 const V kC{32, 32};
 
@@ -85,7 +99,9 @@ std::vector<V> arrow(float deg) {
     return rotated({{12, 26}, {34, 26}, {34, 14}, {54, 32}, {34, 50}, {34, 38}, {12, 38}}, deg);
 }
 
-float speaker_sd(V p) { return sd_polygon(p, {{8, 24}, {18, 24}, {30, 12}, {30, 52}, {18, 40}, {8, 40}}) - 1.0f; }
+float speaker_sd(V p) {
+    return sd_polygon(p, {{8, 24}, {18, 24}, {30, 12}, {30, 52}, {18, 40}, {8, 40}}) - 1.0f;
+}
 
 float arc_sd(V p, V c, float r, float w, float from_deg, float to_deg) {
     V d = p - c;
@@ -145,8 +161,7 @@ std::vector<Entry> entries() {
                      return Paint{grey, cover(d)};
                  },
                  b24});
-    e.push_back({"knob",
-                 [](V p) {
+    e.push_back({"knob", [](V p) {
                      float d = sd_circle(p, kC, 28);
                      float h = glm::length(p - (kC + V(-8, 9))) / 40.0f;
                      float grey = d > -3.0f ? 0.55f : std::clamp(1.05f - 0.35f * h, 0.7f, 1.0f);
@@ -169,8 +184,8 @@ std::vector<Entry> entries() {
                      return unite(sd_segment(p, {12, 32}, {26, 18}, 5), sd_segment(p, {26, 18}, {52, 46}, 5));
                  })});
     e.push_back({"star", shape([v = star_points(kC, 5, 29, 12, 90)](V p) { return sd_polygon(p, v) - 1.0f; })});
-    e.push_back({"star_outline",
-                 shape([v = star_points(kC, 5, 27, 11, 90)](V p) { return outline(sd_polygon(p, v), 2.5f); })});
+    e.push_back(
+        {"star_outline", shape([v = star_points(kC, 5, 27, 11, 90)](V p) { return outline(sd_polygon(p, v), 2.5f); })});
     e.push_back({"lock", shape([](V p) {
                      float body = sd_round_box(p, {32, 22}, {20, 15}, 4);
                      float shackle = arc_sd(p, {32, 38}, 12, 4, 0, 180);
@@ -188,11 +203,13 @@ std::vector<Entry> entries() {
                      return unite(arc, head - 1.0f);
                  })});
     e.push_back({"next", shape([](V p) {
-                     return unite(sd_polygon(p, {{8, 14}, {32, 32}, {8, 50}}), sd_polygon(p, {{32, 14}, {56, 32}, {32, 50}})) -
+                     return unite(sd_polygon(p, {{8, 14}, {32, 32}, {8, 50}}),
+                                  sd_polygon(p, {{32, 14}, {56, 32}, {32, 50}})) -
                             1.5f;
                  })});
     e.push_back({"previous", shape([](V p) {
-                     return unite(sd_polygon(p, {{56, 14}, {32, 32}, {56, 50}}), sd_polygon(p, {{32, 14}, {8, 32}, {32, 50}})) -
+                     return unite(sd_polygon(p, {{56, 14}, {32, 32}, {56, 50}}),
+                                  sd_polygon(p, {{32, 14}, {8, 32}, {32, 50}})) -
                             1.5f;
                  })});
     e.push_back({"gear", shape([](V p) {
@@ -241,14 +258,12 @@ std::vector<Entry> entries() {
                      d = unite(d, sd_segment(p, kC, {56, 36}, 3.5f));
                      return unite(d, sd_segment(p, kC, {32, 8}, 3.5f));
                  })});
-    e.push_back({"pedal_gas",
-                 [](V p) {
+    e.push_back({"pedal_gas", [](V p) {
                      float d = sd_round_box(p, kC, {16, 30}, 6);
                      bool groove = d < -3.0f && static_cast<int>(p.y) % 10 < 3;
                      return Paint{groove ? 0.6f : 1.0f, cover(d)};
                  }});
-    e.push_back({"pedal_brake",
-                 [](V p) {
+    e.push_back({"pedal_brake", [](V p) {
                      float d = sd_round_box(p, kC, {28, 22}, 6);
                      bool groove = d < -3.0f && static_cast<int>(p.y) % 10 < 3;
                      return Paint{groove ? 0.6f : 1.0f, cover(d)};
@@ -266,14 +281,14 @@ std::vector<Entry> entries() {
                      float wheels = unite(sd_circle(p, {16, 16}, 7), sd_circle(p, {50, 16}, 7));
                      return subtract(unite(unite(cargo, cab), wheels), sd_round_box(p, {51, 37}, {4, 4}, 1));
                  })});
-    e.push_back({"map_player", shape([](V p) { return sd_polygon(p, {{32, 60}, {52, 6}, {32, 18}, {12, 6}}) - 1.0f; })});
-    e.push_back({"map_dot",
-                 [](V p) {
+    e.push_back({"map_player", shape([](V p) {
+                     return sd_polygon(p, {{32, 60}, {52, 6}, {32, 18}, {12, 6}}) - 1.0f;
+                 })});
+    e.push_back({"map_dot", [](V p) {
                      float d = sd_circle(p, kC, 14);
                      return Paint{d > -3.0f ? 0.35f : 1.0f, cover(d)};
                  }});
-    e.push_back({"coin",
-                 [](V p) {
+    e.push_back({"coin", [](V p) {
                      float d = sd_circle(p, kC, 28);
                      float inner = outline(sd_circle(p, kC, 20), 2.0f);
                      return Paint{inner < 0 ? 0.75f : 1.0f, cover(d)};
@@ -293,14 +308,12 @@ std::vector<Entry> entries() {
                      d = unite(d, sd_segment(p, {32, 30}, {43, 24}, 3));
                      return unite(d, sd_round_box(p, {32, 59}, {6, 3}, 1));
                  })});
-    e.push_back({"toggle_on",
-                 [](V p) {
+    e.push_back({"toggle_on", [](V p) {
                      float track = sd_round_box(p, kC, {30, 16}, 16);
                      float knob = sd_circle(p, {46, 32}, 12);
                      return Paint{knob < 0 ? 1.0f : 0.75f, cover(track)};
                  }});
-    e.push_back({"toggle_off",
-                 [](V p) {
+    e.push_back({"toggle_off", [](V p) {
                      float track = sd_round_box(p, kC, {30, 16}, 16);
                      float knob = sd_circle(p, {18, 32}, 12);
                      return Paint{knob < 0 ? 1.0f : 0.45f, cover(track)};
@@ -323,7 +336,7 @@ std::vector<Entry> entries() {
     return e;
 }
 
-}  // namespace
+} // namespace
 
 SpriteAtlas::SpriteAtlas() {
     std::vector<Entry> list = entries();
@@ -381,4 +394,4 @@ const SpriteFrame* SpriteAtlas::by_id(int id) const {
     return &frames_[static_cast<size_t>(id)];
 }
 
-}  // namespace th
+} // namespace th

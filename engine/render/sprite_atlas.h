@@ -31,8 +31,8 @@ public:
 private:
     SpriteAtlas();
     std::vector<SpriteFrame> frames_;
-    std::unordered_map<std::string, size_t> by_name_;  // index in frames_
+    std::unordered_map<std::string, size_t> by_name_; // index in frames_
     TextureRef texture_;
 };
 
-}  // namespace th
+} // namespace th

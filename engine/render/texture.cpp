@@ -6,7 +6,9 @@
 namespace th {
 namespace {
 
-uint8_t to_byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t to_byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 int wrap_index(int i, int n, Texture::Wrap wrap) {
     if (wrap == Texture::Wrap::Clamp) return std::clamp(i, 0, n - 1);
@@ -14,7 +16,7 @@ int wrap_index(int i, int n, Texture::Wrap wrap) {
     return m < 0 ? m + n : m;
 }
 
-}  // namespace
+} // namespace
 
 Texture::Texture(std::string n, int w, int h)
     : name(std::move(n)), width(w), height(h), pixels(static_cast<size_t>(std::max(0, w) * std::max(0, h) * 4), 0) {}
@@ -41,4 +43,4 @@ Color Texture::sample(Vec2 uv) const {
     return pixel(x, y);
 }
 
-}  // namespace th
+} // namespace th

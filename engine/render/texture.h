@@ -38,4 +38,4 @@ public:
 
 using TextureRef = std::shared_ptr<Texture>;
 
-}  // namespace th
+} // namespace th

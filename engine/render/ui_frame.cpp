@@ -30,7 +30,7 @@ private:
     UiPainter& paint_;
 };
 
-}  // namespace
+} // namespace
 
 const UiSpriteSource& ui_sprites() {
     static const AtlasSprites sprites;
@@ -45,4 +45,4 @@ const UiDrawList& UiFrame::build(const World& world) {
     return list_;
 }
 
-}  // namespace th
+} // namespace th

@@ -23,4 +23,4 @@ private:
     UiDrawList list_;
 };
 
-}  // namespace th
+} // namespace th

@@ -21,7 +21,7 @@ const Wave kWaves[3] = {
     {{0.707f, -0.707f}, 0.31f, 0.15f},
 };
 
-}  // namespace
+} // namespace
 
 float WaterSurface::wave_height_at(float x, float z, float time) const {
     float h = 0.0f;
@@ -61,4 +61,4 @@ void WaterSurface::describe(TypeInfo<WaterSurface>& t) {
         .field("opacity", &WaterSurface::opacity);
 }
 
-}  // namespace th
+} // namespace th

@@ -26,4 +26,4 @@ void register_engine_types(TypeRegistry& r) {
     register_vehicle_kit_types(r);
 }
 
-}  // namespace th
+} // namespace th

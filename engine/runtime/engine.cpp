@@ -15,9 +15,11 @@
 namespace th {
 namespace {
 Engine* g_engine = nullptr;
-}  // namespace
+} // namespace
 
-Engine* Engine::current() { return g_engine; }
+Engine* Engine::current() {
+    return g_engine;
+}
 
 Engine::Engine(EngineConfig config)
     : content_dir_(std::move(config.content_dir)), data_dir_(std::move(config.data_dir)) {
@@ -156,8 +158,9 @@ nlohmann::json Engine::state_summary() {
         }
     }
     j["prefs"] = p;
-    for (auto& w : state_writers_) w(j);
+    for (auto& w : state_writers_)
+        w(j);
     return j;
 }
 
-}  // namespace th
+} // namespace th

@@ -38,12 +38,12 @@ class PhysicsWorld;
 class HouseAdsProvider;
 
 struct EngineConfig {
-    std::string content_dir;                 // scenes, prefabs, settings
-    std::string data_dir;                    // saved progress; empty: keep preferences in memory
+    std::string content_dir; // scenes, prefabs, settings
+    std::string data_dir;    // saved progress; empty: keep preferences in memory
     uint64_t seed = 1;
     bool offline = false;
-    std::unique_ptr<Device> device;          // null: the recording null device
-    std::unique_ptr<PreferenceStore> prefs;  // null: SQLite in data_dir (memory when data_dir is empty)
+    std::unique_ptr<Device> device;         // null: the recording null device
+    std::unique_ptr<PreferenceStore> prefs; // null: SQLite in data_dir (memory when data_dir is empty)
 };
 
 class Engine {
@@ -103,9 +103,9 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<PhysicsWorld> physics_;
-    World world_;  // after the services: its objects go first, while the services still exist
-    std::unique_ptr<HouseAdsProvider> ads_;  // its advert objects live in the world
+    World world_;                           // after the services: its objects go first, while the services still exist
+    std::unique_ptr<HouseAdsProvider> ads_; // its advert objects live in the world
     std::vector<StateWriter> state_writers_;
 };
 
-}  // namespace th
+} // namespace th

@@ -38,7 +38,7 @@ std::string number_text(double v) {
     return out.str();
 }
 
-}  // namespace
+} // namespace
 
 std::string usage_text() {
     return R"(usage: tidehaul [options]
@@ -114,8 +114,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         } else if (a == "--frames") {
             if (!need(i, a, v)) return std::nullopt;
             if (!parse_int(v, 0, k_max_run_frames, n)) {
-                error = "--frames needs a whole number from 0 to " + std::to_string(k_max_run_frames) + ", got '" +
-                        v + "'";
+                error =
+                    "--frames needs a whole number from 0 to " + std::to_string(k_max_run_frames) + ", got '" + v + "'";
                 return std::nullopt;
             }
             o.frames = static_cast<int>(n);
@@ -216,4 +216,4 @@ std::string resolve_data_dir(const Options& options, std::string& error) {
     return dir.string();
 }
 
-}  // namespace th
+} // namespace th

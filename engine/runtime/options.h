@@ -14,13 +14,13 @@ constexpr float k_min_dt = 0.0001f;
 
 struct Options {
     bool headless = false;
-    std::string scene;               // start in this scene instead of the first of the build list
-    std::optional<int> level;        // start a level directly
+    std::string scene;        // start in this scene instead of the first of the build list
+    std::optional<int> level; // start a level directly
     std::optional<int> frames;
     std::optional<float> seconds;
-    float dt = 1.0f / 60.0f;         // headless frame time
+    float dt = 1.0f / 60.0f; // headless frame time
     uint64_t seed = 1;
-    std::string data_dir;            // default $XDG_DATA_HOME/tidehaul (or ~/.local/share/tidehaul); never ""
+    std::string data_dir; // default $XDG_DATA_HOME/tidehaul (or ~/.local/share/tidehaul); never ""
     std::string log_file;
     std::string script_file;
     std::string state_out;
@@ -32,7 +32,7 @@ struct Options {
     bool mute = false;
     bool print_fps = false;
     std::string screenshot;
-    std::string content_dir;         // default: the source tree's content folder
+    std::string content_dir; // default: the source tree's content folder
 
     bool show_help = false;
     bool show_version = false;
@@ -47,4 +47,4 @@ std::string usage_text();
 // The data folder for `options` (creates it; empty string with `error` set when it can't)
 std::string resolve_data_dir(const Options& options, std::string& error);
 
-}  // namespace th
+} // namespace th

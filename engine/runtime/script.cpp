@@ -14,7 +14,9 @@ namespace {
 // Longest name or line a message repeats in full
 constexpr std::size_t k_shown_bytes = 80;
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // A finite number that fits a float
 bool to_float(std::string_view s, float& out) {
@@ -33,10 +35,12 @@ int split_words(std::string_view line, std::string_view (&words)[4]) {
     int count = 0;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && is_space(line[i])) ++i;
+        while (i < line.size() && is_space(line[i]))
+            ++i;
         if (i >= line.size() || line[i] == '#') break;
         std::size_t start = i;
-        while (i < line.size() && !is_space(line[i])) ++i;
+        while (i < line.size() && !is_space(line[i]))
+            ++i;
         // A fourth word is only counted: no action takes more than three
         if (count < 4) words[count] = line.substr(start, i - start);
         ++count;
@@ -50,13 +54,14 @@ std::string number_text(double v) {
     return out.str();
 }
 
-}  // namespace
+} // namespace
 
 std::string shown(std::string_view text) {
     if (text.size() <= k_shown_bytes) return std::string(text);
     std::size_t cut = k_shown_bytes - 20;
     // Not inside a UTF-8 sequence
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
     return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
@@ -104,7 +109,7 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
             a.kind = ScriptAction::Kind::Wait;
             if (count != 2 || !to_float(w[1], a.seconds) || a.seconds < 0) return fail("wait needs seconds >= 0");
         } else if (verb == "tap" || verb == "press" || verb == "release") {
-            a.kind = verb == "tap" ? ScriptAction::Kind::Tap
+            a.kind = verb == "tap"     ? ScriptAction::Kind::Tap
                      : verb == "press" ? ScriptAction::Kind::Press
                                        : ScriptAction::Kind::Release;
             if (count != 2) return fail(std::string(verb) + " needs one target");
@@ -120,7 +125,7 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
                 return fail("bad method target '" + shown(a.target) + "'");
             }
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
-            a.kind = verb == "key" ? ScriptAction::Kind::Key
+            a.kind = verb == "key"       ? ScriptAction::Kind::Key
                      : verb == "keydown" ? ScriptAction::Kind::KeyDown
                                          : ScriptAction::Kind::KeyUp;
             if (count != 2) return fail(std::string(verb) + " needs one key name");
@@ -159,4 +164,4 @@ std::optional<Script> load_script(const std::string& path, std::string& error) {
     return parse_script(text, path, error);
 }
 
-}  // namespace th
+} // namespace th

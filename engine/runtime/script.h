@@ -27,9 +27,9 @@ struct ScriptAction {
     enum class Kind : std::uint8_t { Wait, Tap, Press, Release, Slider, Key, KeyDown, KeyUp };
     Kind kind = Kind::Wait;
     int line = 0;
-    float seconds = 0;   // wait
-    float value = 0;     // slider
-    std::string target;  // object name, "@Method" / "@Method(ARG)", or the key name of the key actions
+    float seconds = 0;  // wait
+    float value = 0;    // slider
+    std::string target; // object name, "@Method" / "@Method(ARG)", or the key name of the key actions
 };
 
 struct Script {
@@ -55,4 +55,4 @@ std::optional<MethodTarget> parse_method_target(const std::string& target);
 // A name or line as messages show it: long ones are cut to their first bytes, with the full length said
 std::string shown(std::string_view text);
 
-}  // namespace th
+} // namespace th

@@ -34,11 +34,13 @@ SceneObject* ScriptRunner::resolve(const ScriptAction& a, std::string& error) {
         // One widget object may carry several matching bindings
         std::vector<SceneObject*> objects;
         for (Component* c : found) {
-            if (std::find(objects.begin(), objects.end(), &c->object()) == objects.end()) objects.push_back(&c->object());
+            if (std::find(objects.begin(), objects.end(), &c->object()) == objects.end())
+                objects.push_back(&c->object());
         }
         if (objects.size() > 1) {
             error = at + shown(a.target) + " is ambiguous; candidates:";
-            for (SceneObject* o : objects) error += " '" + shown(o->path()) + "'";
+            for (SceneObject* o : objects)
+                error += " '" + shown(o->path()) + "'";
             return nullptr;
         }
         return objects.front();
@@ -129,4 +131,4 @@ bool ScriptRunner::feed(std::string& error) {
     return true;
 }
 
-}  // namespace th
+} // namespace th

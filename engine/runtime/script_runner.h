@@ -33,7 +33,7 @@ private:
     Engine& engine_;
     Script script_;
     size_t next_ = 0;
-    double clock_ = 0.0;  // script time: the sum of waits so far
+    double clock_ = 0.0; // script time: the sum of waits so far
     // What a tap or a key press lets go of on the next frame
     struct Release {
         bool key;
@@ -51,4 +51,4 @@ private:
     int next_pointer_ = 1;
 };
 
-}  // namespace th
+} // namespace th

@@ -9,10 +9,14 @@
 namespace th {
 namespace {
 ServiceSlot<Clock> g_clock("clock", "no clock installed; using an idle one that stays at 0 s");
-}  // namespace
+} // namespace
 
-Clock& clock() { return g_clock.get(); }
-void set_clock(Clock* c) { g_clock.install(c); }
+Clock& clock() {
+    return g_clock.get();
+}
+void set_clock(Clock* c) {
+    g_clock.install(c);
+}
 
 void Clock::begin_frame(float real_dt) {
     if (!std::isfinite(real_dt) || real_dt < 0) real_dt = 0;
@@ -40,13 +44,17 @@ void Clock::set_fixed_delta_time(float step) {
 }
 
 // Small slack so 0.03 s steps at 60 fps land on exact frames despite float rounding
-bool Clock::fixed_step_due() const { return fixed_time_ + fixed_delta_time_ <= time_ + 1e-6; }
+bool Clock::fixed_step_due() const {
+    return fixed_time_ + fixed_delta_time_ <= time_ + 1e-6;
+}
 
 void Clock::begin_fixed_step() {
     fixed_time_ += fixed_delta_time_;
     in_fixed_step_ = true;
 }
 
-void Clock::end_fixed_step() { in_fixed_step_ = false; }
+void Clock::end_fixed_step() {
+    in_fixed_step_ = false;
+}
 
-}  // namespace th
+} // namespace th

@@ -22,10 +22,10 @@ public:
     double exact_time() const { return in_fixed_step_ ? fixed_time_ : time_; }
     double exact_unscaled_time() const { return unscaled_time_; }
     float fixed_delta_time() const { return fixed_delta_time_; }
-    void set_fixed_delta_time(float step);  // default 0.02 s; the game sets 0.03 s
+    void set_fixed_delta_time(float step); // default 0.02 s; the game sets 0.03 s
     float fixed_time() const { return fixed_time_; }
     int frame_count() const { return frame_count_; }
-    float maximum_delta_time = 1.0f / 3.0f;  // a long frame counts as at most this much
+    float maximum_delta_time = 1.0f / 3.0f; // a long frame counts as at most this much
 
     // The loop runs physics steps while this says one is due, calling begin/end around each
     bool fixed_step_due() const;
@@ -50,4 +50,4 @@ private:
 Clock& clock();
 void set_clock(Clock* clock);
 
-}  // namespace th
+} // namespace th

@@ -82,17 +82,22 @@ struct WaitSeconds {
 };
 
 // Resumes after `seconds` of scaled time (at the earliest on the next frame)
-inline WaitSeconds wait_seconds(float seconds) { return WaitSeconds{seconds, false}; }
+inline WaitSeconds wait_seconds(float seconds) {
+    return WaitSeconds{seconds, false};
+}
 // Resumes after `seconds` of unscaled time (runs while the time scale is 0)
-inline WaitSeconds wait_seconds_realtime(float seconds) { return WaitSeconds{seconds, true}; }
+inline WaitSeconds wait_seconds_realtime(float seconds) {
+    return WaitSeconds{seconds, true};
+}
 // Resumes on the next frame
-inline WaitSeconds next_frame() { return WaitSeconds{0.0f, false}; }
+inline WaitSeconds next_frame() {
+    return WaitSeconds{0.0f, false};
+}
 
 // Calling a routine method by name (a button, a timed call) starts it on the behaviour that has it
 void start_routine_from_call(Component& c, Routine&& r);
-template <>
-struct MethodResult<Routine> {
+template <> struct MethodResult<Routine> {
     static void handle(Component& c, Routine&& r) { start_routine_from_call(c, std::move(r)); }
 };
 
-}  // namespace th
+} // namespace th

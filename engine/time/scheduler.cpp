@@ -18,10 +18,14 @@ ServiceSlot<Scheduler> g_scheduler("scheduler",
                                    "no scheduler installed; timed calls and routine waits go to an idle one that "
                                    "never runs them",
                                    &idle_scheduler);
-}  // namespace
+} // namespace
 
-Scheduler& scheduler() { return g_scheduler.get(); }
-void set_scheduler(Scheduler* s) { g_scheduler.install(s); }
+Scheduler& scheduler() {
+    return g_scheduler.get();
+}
+void set_scheduler(Scheduler* s) {
+    g_scheduler.install(s);
+}
 
 void start_routine_from_call(Component& c, Routine&& r) {
     if (!c.is_behaviour()) return;
@@ -106,8 +110,8 @@ void Scheduler::invoke_repeating(Behaviour& target, const std::string& method, f
                                     "' has no method '" + method + "'");
         return;
     }
-    push_call({schedule_base(false) + static_cast<double>(std::max(delay, 0.0f)), ++call_seq_,
-               Ref<Behaviour>(&target), &target, method, rate, false});
+    push_call({schedule_base(false) + static_cast<double>(std::max(delay, 0.0f)), ++call_seq_, Ref<Behaviour>(&target),
+               &target, method, rate, false});
 }
 
 void Scheduler::cancel_invoke(Behaviour& target, const std::string& method) {
@@ -149,7 +153,7 @@ std::string failure_text(const RoutineState& s) {
         return "routine on '" + where + "' failed";
     }
 }
-}  // namespace
+} // namespace
 
 void Scheduler::resume(RoutineState& s) {
     TH_ASSERT(s.current && !s.current.done(), "a waiting routine has a suspended frame to resume");
@@ -222,15 +226,17 @@ void Scheduler::stop_all_routines(Behaviour& owner) {
 int Scheduler::running_routines(const Behaviour& owner) const {
     int n = 0;
     for (const auto& s : routines_) {
-        if (s->owner_raw == &owner && (s->status == RoutineState::Status::Waiting ||
-                                       s->status == RoutineState::Status::Running)) {
+        if (s->owner_raw == &owner &&
+            (s->status == RoutineState::Status::Waiting || s->status == RoutineState::Status::Running)) {
             ++n;
         }
     }
     return n;
 }
 
-void Scheduler::on_behaviour_deactivated(Behaviour& b) { stop_all_routines(b); }
+void Scheduler::on_behaviour_deactivated(Behaviour& b) {
+    stop_all_routines(b);
+}
 
 void Scheduler::on_component_destroyed(Component& c) {
     if (!c.is_behaviour()) return;
@@ -305,9 +311,10 @@ void Scheduler::advance() {
 void Scheduler::clear() {
     calls_.clear();
     held_.clear();
-    for (auto& s : routines_) s->status = RoutineState::Status::Cancelled;
+    for (auto& s : routines_)
+        s->status = RoutineState::Status::Cancelled;
     maybe_dead_ = true;
     reap();
 }
 
-}  // namespace th
+} // namespace th

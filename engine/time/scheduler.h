@@ -24,7 +24,7 @@ struct RoutineState {
     enum class Status { Running, Waiting, Finished, Cancelled };
     uint64_t id = 0;
     Routine::Handle root;
-    std::coroutine_handle<> current;  // innermost routine to resume
+    std::coroutine_handle<> current; // innermost routine to resume
     Ref<Behaviour> owner;
     Behaviour* owner_raw = nullptr;
     Status status = Status::Running;
@@ -83,7 +83,7 @@ private:
         Ref<Behaviour> target;
         const Behaviour* target_raw;
         std::string method;
-        float rate;  // > 0 repeats
+        float rate; // > 0 repeats
         bool cancelled;
     };
     static bool later(const Call& a, const Call& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
@@ -108,7 +108,7 @@ private:
     class StepScope;
 
     Clock& clock_;
-    std::vector<Call> calls_;  // a heap, earliest on top
+    std::vector<Call> calls_; // a heap, earliest on top
     // Calls set aside during advance() until it ends (repeats and calls made by the calls it runs);
     // cancelling sees them too
     std::vector<Call> held_;
@@ -128,8 +128,11 @@ Scheduler& scheduler();
 void set_scheduler(Scheduler* s);
 
 // Shorthands for behaviours
-inline void invoke(Behaviour& b, const std::string& method, float delay) { scheduler().invoke(b, method, delay); }
-inline RoutineHandle start_routine(Behaviour& b, Routine r) { return scheduler().start_routine(b, std::move(r)); }
+inline void invoke(Behaviour& b, const std::string& method, float delay) {
+    scheduler().invoke(b, method, delay);
+}
+inline RoutineHandle start_routine(Behaviour& b, Routine r) {
+    return scheduler().start_routine(b, std::move(r));
+}
 
-
-}  // namespace th
+} // namespace th

@@ -18,4 +18,4 @@ public:
     virtual void set_tween_colour(const Color& colour) = 0;
 };
 
-}  // namespace th
+} // namespace th

@@ -9,9 +9,15 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float linear(float t) { return t; }
-float in_quad(float t) { return t * t; }
-float out_quad(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
+float linear(float t) {
+    return t;
+}
+float in_quad(float t) {
+    return t * t;
+}
+float out_quad(float t) {
+    return 1.0f - (1.0f - t) * (1.0f - t);
+}
 float in_out_quad(float t) {
     if (t < 0.5f) {
         return 2.0f * t * t;
@@ -19,7 +25,9 @@ float in_out_quad(float t) {
     float u = -2.0f * t + 2.0f;
     return 1.0f - u * u / 2.0f;
 }
-float in_cubic(float t) { return t * t * t; }
+float in_cubic(float t) {
+    return t * t * t;
+}
 float out_cubic(float t) {
     float u = 1.0f - t;
     return 1.0f - u * u * u;
@@ -31,7 +39,9 @@ float in_out_cubic(float t) {
     float u = -2.0f * t + 2.0f;
     return 1.0f - u * u * u / 2.0f;
 }
-float in_out_sine(float t) { return -(std::cos(kPi * t) - 1.0f) / 2.0f; }
+float in_out_sine(float t) {
+    return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+}
 
 // Four parabolic hops of shrinking height, each landing on 1
 float out_bounce(float t) {
@@ -51,7 +61,9 @@ float out_bounce(float t) {
     t -= 2.625f / d1;
     return n1 * t * t + 0.984375f;
 }
-float in_bounce(float t) { return 1.0f - out_bounce(1.0f - t); }
+float in_bounce(float t) {
+    return 1.0f - out_bounce(1.0f - t);
+}
 float in_out_bounce(float t) {
     if (t < 0.5f) {
         return (1.0f - out_bounce(1.0f - 2.0f * t)) / 2.0f;
@@ -86,9 +98,11 @@ constexpr std::array<Curve, kEaseCount> kCurves{{
 }};
 static_assert(kCurves.size() == static_cast<size_t>(kEaseCount));
 
-bool valid(Ease e) { return static_cast<int>(e) >= 0 && static_cast<int>(e) < kEaseCount; }
+bool valid(Ease e) {
+    return static_cast<int>(e) >= 0 && static_cast<int>(e) < kEaseCount;
+}
 
-}  // namespace
+} // namespace
 
 float ease(Ease curve, float t) {
     // NaN lands on 0 rather than poisoning the tweened value
@@ -104,7 +118,9 @@ float ease(Ease curve, float t) {
     return kCurves[static_cast<size_t>(curve)].fn(t);
 }
 
-const char* ease_name(Ease curve) { return valid(curve) ? kCurves[static_cast<size_t>(curve)].name : "linear"; }
+const char* ease_name(Ease curve) {
+    return valid(curve) ? kCurves[static_cast<size_t>(curve)].name : "linear";
+}
 
 std::optional<Ease> ease_from_name(std::string_view name) {
     for (size_t i = 0; i < kCurves.size(); ++i) {
@@ -142,4 +158,4 @@ bool FieldCodec<Ease>::read(const Json& j, Ease& out, const LoadContext&, std::s
     return false;
 }
 
-}  // namespace th
+} // namespace th

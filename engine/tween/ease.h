@@ -34,12 +34,11 @@ const char* ease_name(Ease curve);
 std::optional<Ease> ease_from_name(std::string_view name);
 
 // Designers write easings by name; the number of the curve is accepted too
-template <>
-struct FieldCodec<Ease> {
+template <> struct FieldCodec<Ease> {
     static std::string label() { return "ease"; }
     static bool read(const Json& j, Ease& out, const LoadContext&, std::string& why);
     static Json write(const Ease& e) { return ease_name(e); }
     static void copy(const Ease& s, Ease& d, const CopyContext&) { d = s; }
 };
 
-}  // namespace th
+} // namespace th

@@ -6,9 +6,9 @@
 namespace th {
 
 void TweenPulse::describe(TypeInfo<TweenPulse>& t) {
-    t.field("scale_factor", &TweenPulse::scale_factor);  // multiple of the rest scale, default 1.15
-    t.field("duration", &TweenPulse::duration);          // seconds per half beat, default 0.5
-    t.field("ease", &TweenPulse::ease);                  // curve name, default "in_out_sine"
+    t.field("scale_factor", &TweenPulse::scale_factor); // multiple of the rest scale, default 1.15
+    t.field("duration", &TweenPulse::duration);         // seconds per half beat, default 0.5
+    t.field("ease", &TweenPulse::ease);                 // curve name, default "in_out_sine"
 }
 
 void TweenPulse::on_enable() {
@@ -37,4 +37,4 @@ void TweenPulse::on_disable() {
     transform().set_local_scale(rest_scale_);
 }
 
-}  // namespace th
+} // namespace th

@@ -26,4 +26,4 @@ private:
     bool pulsing_ = false;
 };
 
-}  // namespace th
+} // namespace th

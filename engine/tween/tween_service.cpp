@@ -23,7 +23,9 @@ std::string number_text(double v) {
     return buf;
 }
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
 
 // Angle in (-180, 180]
 float signed_degrees(float degrees) {
@@ -31,7 +33,9 @@ float signed_degrees(float degrees) {
     return d > 180.0f ? d - 360.0f : d;
 }
 
-Vec3 signed_degrees(const Vec3& e) { return {signed_degrees(e.x), signed_degrees(e.y), signed_degrees(e.z)}; }
+Vec3 signed_degrees(const Vec3& e) {
+    return {signed_degrees(e.x), signed_degrees(e.y), signed_degrees(e.z)};
+}
 
 // The Euler reading to start a rotation from. (x, y, z) and (180 - x, y + 180, z + 180) describe the same
 // orientation; the reading always gives x in [-90, 90], which breaks a turn about x alone once it passes
@@ -50,14 +54,16 @@ Vec3 rotation_start(const Vec3& reading, uint8_t mask) {
     return cost_b < cost_a ? b : a;
 }
 
-ColourTarget* colour_target_of(const SceneObject& object) { return object.get_component<ColourTarget>(); }
+ColourTarget* colour_target_of(const SceneObject& object) {
+    return object.get_component<ColourTarget>();
+}
 
 // Endless tweens never complete, so they send no completion method
 bool endless(TweenKind kind, Loop loop, int plays_left) {
     return kind == TweenKind::Punch ? plays_left < 0 : loop != Loop::None;
 }
 
-}  // namespace
+} // namespace
 
 const char* tween_kind_name(TweenKind kind) {
     switch (kind) {
@@ -70,13 +76,21 @@ const char* tween_kind_name(TweenKind kind) {
     return "tween";
 }
 
-TweenService& tweens() { return g_tweens.get(); }
-TweenService* tweens_if_any() { return g_tweens.installed(); }
-void set_tweens(TweenService* service) { g_tweens.install(service); }
+TweenService& tweens() {
+    return g_tweens.get();
+}
+TweenService* tweens_if_any() {
+    return g_tweens.installed();
+}
+void set_tweens(TweenService* service) {
+    g_tweens.install(service);
+}
 
 TweenService::TweenService() = default;
 
-TweenService::~TweenService() { g_tweens.release(this); }
+TweenService::~TweenService() {
+    g_tweens.release(this);
+}
 
 // -- Requests ----------------------------------------------------------------------------------------------
 
@@ -154,8 +168,9 @@ bool TweenService::start(SceneObject& object, TweenKind kind, const TweenRequest
         colour = colour_target_of(object);
         auto* owner = dynamic_cast<Component*>(colour);
         if (!owner) {
-            log::error("tween", "'" + object.path() + "' (colour): the object has no component with a colour (UI "
-                       "image, text); request ignored");
+            log::error("tween", "'" + object.path() +
+                                    "' (colour): the object has no component with a colour (UI "
+                                    "image, text); request ignored");
             return false;
         }
         colour_watch = owner->life_token();
@@ -317,14 +332,14 @@ bool TweenService::is_paused(const SceneObject& object, TweenKind kind) const {
 bool TweenService::set_duration(const SceneObject& object, TweenKind kind, float seconds) {
     Tween* t = find(object, kind);
     if (!t) {
-        log::debug("tween", "'" + object.path() + "': no " + tween_kind_name(kind) +
-                   " tween to change the duration of");
+        log::debug("tween",
+                   "'" + object.path() + "': no " + tween_kind_name(kind) + " tween to change the duration of");
         return false;
     }
     if (!finite(seconds) || seconds <= 0.0f) {
         log::error("tween", "'" + object.path() + "' (" + tween_kind_name(kind) +
-                   "): duration must be more than zero seconds, got " + number_text(seconds) + "; kept " +
-                   number_text(t->duration));
+                                "): duration must be more than zero seconds, got " + number_text(seconds) + "; kept " +
+                                number_text(t->duration));
         return false;
     }
     if (!t->started) {
@@ -344,7 +359,9 @@ void TweenService::clear() {
     dead_ = 0;
 }
 
-void TweenService::on_object_destroyed(SceneObject& object) { stop(object); }
+void TweenService::on_object_destroyed(SceneObject& object) {
+    stop(object);
+}
 
 void TweenService::on_component_destroyed(Component& component) {
     auto* colour = dynamic_cast<ColourTarget*>(&component);
@@ -363,16 +380,12 @@ void TweenService::begin(Tween& t) {
     Transform& tr = t.object->transform();
     const TweenRequest& r = t.request;
     switch (t.kind) {
-    case TweenKind::Move:
-        t.from = Vec4(t.local ? tr.local_position() : tr.position(), 0.0f);
-        break;
+    case TweenKind::Move: t.from = Vec4(t.local ? tr.local_position() : tr.position(), 0.0f); break;
     case TweenKind::Rotate:
         t.from = Vec4(rotation_start(t.local ? tr.local_euler_angles() : tr.euler_angles(), t.mask), 0.0f);
         break;
     case TweenKind::Scale:
-    case TweenKind::Punch:
-        t.from = Vec4(tr.local_scale(), 0.0f);
-        break;
+    case TweenKind::Punch: t.from = Vec4(tr.local_scale(), 0.0f); break;
     case TweenKind::Colour: {
         Color c = t.colour->tween_colour();
         t.from = Vec4(c.r, c.g, c.b, c.a);
@@ -486,9 +499,7 @@ void TweenService::write(Tween& t, const Vec4& v) {
         tr.set_local_scale(s);
         break;
     }
-    case TweenKind::Punch:
-        tr.set_local_scale(Vec3(v));
-        break;
+    case TweenKind::Punch: tr.set_local_scale(Vec3(v)); break;
     case TweenKind::Colour:
         if (t.mask) {
             t.colour->set_tween_colour(Color{v.x, v.y, v.z, v.w});
@@ -566,4 +577,4 @@ void TweenService::compact() {
     dead_ = 0;
 }
 
-}  // namespace th
+} // namespace th

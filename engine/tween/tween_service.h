@@ -147,17 +147,17 @@ private:
         Ease ease = Ease::Linear;
         Loop loop = Loop::None;
         bool local = false;
-        uint8_t mask = 0;  // bit i: channel i is tweened
+        uint8_t mask = 0; // bit i: channel i is tweened
         bool started = false;
         bool paused = false;
         bool dead = false;
-        bool at_cycle_end = false;     // the end of a cycle is on show; the next advance wraps
-        bool duration_given = false;   // set_duration during the delay beats the speed
-        bool backwards = false;        // ping-pong leg from the target back to the start
+        bool at_cycle_end = false;   // the end of a cycle is on show; the next advance wraps
+        bool duration_given = false; // set_duration during the delay beats the speed
+        bool backwards = false;      // ping-pong leg from the target back to the start
         float delay_left = 0.0f;
-        float elapsed = 0.0f;          // seconds into the current pass
+        float elapsed = 0.0f; // seconds into the current pass
         float duration = 0.0f;
-        int plays_left = 0;            // punch: plays still to come after this one; -1 for ever
+        int plays_left = 0; // punch: plays still to come after this one; -1 for ever
         Vec4 from{0.0f};
         Vec4 to{0.0f};
         TweenRequest request;
@@ -201,4 +201,4 @@ TweenService& tweens();
 TweenService* tweens_if_any();
 void set_tweens(TweenService* service);
 
-}  // namespace th
+} // namespace th

@@ -12,4 +12,4 @@ void register_tween_types(TypeRegistry& registry) {
     registry.add<TweenPulse>("TweenPulse");
 }
 
-}  // namespace th
+} // namespace th

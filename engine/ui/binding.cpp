@@ -16,7 +16,9 @@ Component* find_component_of_type(SceneObject& target, const std::string& type_n
     return nullptr;
 }
 
-std::string owner_label(SceneObject& owner) { return "widget '" + owner.path() + "'"; }
+std::string owner_label(SceneObject& owner) {
+    return "widget '" + owner.path() + "'";
+}
 
 bool as_number(const MethodArg& a, double& out) {
     if (auto* i = std::get_if<int>(&a)) {
@@ -35,20 +37,20 @@ bool as_number(const MethodArg& a, double& out) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool fire_binding(const Binding& b, SceneObject& owner, const MethodArg& value) {
     SceneObject* target = b.has_target() ? b.target.get() : &owner;
     if (!target) {
         log::debug("ui", owner_label(owner) + ": target '" + b.target_path + "' is gone; method '" + b.method +
-                   "' not called");
+                             "' not called");
         return false;
     }
     const MethodArg& arg = std::holds_alternative<std::monostate>(b.arg) ? value : b.arg;
     if (b.component.empty()) {
         if (!target->active_in_hierarchy()) {
-            log::debug("ui", owner_label(owner) + ": object '" + target->path() + "' is inactive; method '" +
-                       b.method + "' not sent");
+            log::debug("ui", owner_label(owner) + ": object '" + target->path() + "' is inactive; method '" + b.method +
+                                 "' not sent");
             return false;
         }
         // send_message writes the debug line itself when nothing receives it
@@ -57,12 +59,12 @@ bool fire_binding(const Binding& b, SceneObject& owner, const MethodArg& value) 
     Component* c = find_component_of_type(*target, b.component);
     if (!c) {
         log::debug("ui", owner_label(owner) + ": object '" + target->path() + "' has no " + b.component +
-                   " for method '" + b.method + "'");
+                             " for method '" + b.method + "'");
         return false;
     }
     if (!call_method(*c, b.method, arg)) {
-        log::debug("ui", owner_label(owner) + ": object '" + target->path() + "': no method '" + b.method +
-                   "' on " + b.component);
+        log::debug("ui", owner_label(owner) + ": object '" + target->path() + "': no method '" + b.method + "' on " +
+                             b.component);
         return false;
     }
     return true;
@@ -158,8 +160,8 @@ bool FieldCodec<Binding>::read(const Json& j, Binding& out, const LoadContext& c
                 slot->target = ObjectRef(o);
                 if (!slot->component.empty()) {
                     if (!find_component_of_type(*o, slot->component) && registry().find(slot->component)) {
-                        reason = "object '" + o->name() + "' has no " + slot->component + " (method '" +
-                                 slot->method + "')";
+                        reason =
+                            "object '" + o->name() + "' has no " + slot->component + " (method '" + slot->method + "')";
                         return false;
                     }
                 } else if (!find_receiver(*o, slot->method)) {
@@ -191,4 +193,4 @@ void FieldCodec<Binding>::copy(const Binding& s, Binding& d, const CopyContext& 
     FieldCodec<ObjectRef>::copy(s.target, d.target, ctx);
 }
 
-}  // namespace th
+} // namespace th

@@ -18,11 +18,11 @@
 namespace th {
 
 struct Binding {
-    ObjectRef target;         // null with an empty target_path: the widget's own object
-    std::string target_path;  // as written in the scene (for messages)
-    std::string component;    // registered type name; empty: send_message to the object
+    ObjectRef target;        // null with an empty target_path: the widget's own object
+    std::string target_path; // as written in the scene (for messages)
+    std::string component;   // registered type name; empty: send_message to the object
     std::string method;
-    MethodArg arg;            // monostate: none given
+    MethodArg arg; // monostate: none given
 
     // A target was named (it may since have gone)
     bool has_target() const { return !target_path.empty() || target.raw_unchecked() != nullptr; }
@@ -38,12 +38,11 @@ bool binding_matches(const Binding& binding, const std::string& method, const st
 bool method_args_equal(const MethodArg& a, const MethodArg& b);
 Json method_arg_to_json(const MethodArg& arg);
 
-template <>
-struct FieldCodec<Binding> {
+template <> struct FieldCodec<Binding> {
     static std::string label() { return "binding"; }
     static bool read(const Json& j, Binding& out, const LoadContext& ctx, std::string& why);
     static Json write(const Binding& b);
     static void copy(const Binding& s, Binding& d, const CopyContext& ctx);
 };
 
-}  // namespace th
+} // namespace th

@@ -5,8 +5,8 @@
 namespace th {
 
 void Button::describe(TypeInfo<Button>& t) {
-    t.field("interactable", &Button::interactable);  // default true
-    t.field("on_click", &Button::on_click);          // list of bindings
+    t.field("interactable", &Button::interactable); // default true
+    t.field("on_click", &Button::on_click);         // list of bindings
     t.method("click", &Button::click);
 }
 
@@ -19,7 +19,8 @@ void Button::on_pointer_up(const PointerEvent& event) {
 }
 
 void Button::collect_bindings(std::vector<const Binding*>& out) const {
-    for (const auto& b : on_click) out.push_back(&b);
+    for (const auto& b : on_click)
+        out.push_back(&b);
 }
 
-}  // namespace th
+} // namespace th

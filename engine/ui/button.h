@@ -6,8 +6,7 @@
 
 namespace th {
 
-template <class T>
-class TypeInfo;
+template <class T> class TypeInfo;
 
 class Button : public Selectable {
 public:
@@ -22,4 +21,4 @@ public:
     static void describe(TypeInfo<Button>& t);
 };
 
-}  // namespace th
+} // namespace th

@@ -8,15 +8,14 @@
 
 namespace th {
 
-template <class T>
-class TypeInfo;
+template <class T> class TypeInfo;
 
 class Canvas : public Behaviour {
 public:
     Canvas();
     ~Canvas() override;
 
-    int sort_order = 0;  // higher draws on top and gets pointer presses first; default 0
+    int sort_order = 0; // higher draws on top and gets pointer presses first; default 0
 
     bool attached() const { return object_ != nullptr; }
 
@@ -26,4 +25,4 @@ public:
     static void describe(TypeInfo<Canvas>& t);
 };
 
-}  // namespace th
+} // namespace th

@@ -7,11 +7,11 @@ namespace th {
 
 void Image::describe(TypeInfo<Image>& t) {
     describe_graphic(t);
-    t.field("sprite", &Image::sprite);                      // sprite id; default "" (plain colour)
-    t.field("fill_method", &Image::fill_method);            // "none", "horizontal", "vertical", "radial"
-    t.field("fill_origin", &Image::fill_origin);            // 0 or 1; default 0
-    t.field("texture_offset", &Image::texture_offset);      // [u, v]; default [0, 0]
-    t.property("fill_amount", &Image::fill_amount, &Image::set_fill_amount);  // 0..1, clamped; default 1
+    t.field("sprite", &Image::sprite);                 // sprite id; default "" (plain colour)
+    t.field("fill_method", &Image::fill_method);       // "none", "horizontal", "vertical", "radial"
+    t.field("fill_origin", &Image::fill_origin);       // 0 or 1; default 0
+    t.field("texture_offset", &Image::texture_offset); // [u, v]; default [0, 0]
+    t.property("fill_amount", &Image::fill_amount, &Image::set_fill_amount); // 0..1, clamped; default 1
 }
 
 void Image::set_fill_amount(float amount) {
@@ -37,4 +37,4 @@ Rect Image::filled_rect(const Rect& full) const {
     return r;
 }
 
-}  // namespace th
+} // namespace th

@@ -13,9 +13,9 @@ namespace th {
 
 class InputField : public Selectable {
 public:
-    int character_limit = 0;  // 0: no limit; default 0
-    Ref<Text> text_component;  // shows the text; optional
-    Ref<UiGraphic> placeholder;  // shown while the text is empty; optional
+    int character_limit = 0;    // 0: no limit; default 0
+    Ref<Text> text_component;   // shows the text; optional
+    Ref<UiGraphic> placeholder; // shown while the text is empty; optional
     std::vector<Binding> on_value_changed;
     std::vector<Binding> on_end_edit;
 
@@ -38,4 +38,4 @@ private:
     std::string text_;
 };
 
-}  // namespace th
+} // namespace th

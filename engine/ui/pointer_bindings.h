@@ -5,8 +5,7 @@
 
 namespace th {
 
-template <class T>
-class TypeInfo;
+template <class T> class TypeInfo;
 
 // Hold-button bindings: on_down when a pointer goes down on the object, on_up when it comes up (wherever
 // the pointer is then). Fires whether or not a Button on the same object is interactable.
@@ -22,4 +21,4 @@ public:
     static void describe(TypeInfo<PointerBindings>& t);
 };
 
-}  // namespace th
+} // namespace th

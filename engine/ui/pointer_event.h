@@ -8,12 +8,12 @@ namespace th {
 class SceneObject;
 
 struct PointerEvent {
-    int pointer_id = 0;          // finger id; the mouse is 0
-    Vec2 position{0.0f};         // logical screen pixels, origin bottom-left
-    Vec2 press_position{0.0f};   // where this pointer went down
+    int pointer_id = 0;        // finger id; the mouse is 0
+    Vec2 position{0.0f};       // logical screen pixels, origin bottom-left
+    Vec2 press_position{0.0f}; // where this pointer went down
     // On release: the pointer is still over the pressed object (a click); on press always true
     bool over = true;
-    SceneObject* hit = nullptr;  // the raycast target under the pointer (may be a child of the receiver)
+    SceneObject* hit = nullptr; // the raycast target under the pointer (may be a child of the receiver)
 };
 
-}  // namespace th
+} // namespace th

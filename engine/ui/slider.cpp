@@ -8,16 +8,16 @@
 namespace th {
 
 void Slider::describe(TypeInfo<Slider>& t) {
-    t.field("interactable", &Slider::interactable);    // default true
-    t.field("min_value", &Slider::min_value);          // default 0
-    t.field("max_value", &Slider::max_value);          // default 1
-    t.field("whole_numbers", &Slider::whole_numbers);  // default false
-    t.field("direction", &Slider::direction);          // "left_to_right" (default), ...
+    t.field("interactable", &Slider::interactable);   // default true
+    t.field("min_value", &Slider::min_value);         // default 0
+    t.field("max_value", &Slider::max_value);         // default 1
+    t.field("whole_numbers", &Slider::whole_numbers); // default false
+    t.field("direction", &Slider::direction);         // "left_to_right" (default), ...
     // The starting value; set without firing on_value_changed. Default 0.
     t.field("value", &Slider::value_);
-    t.field("fill_rect", &Slider::fill_rect);      // reference to a UiRect, optional
-    t.field("handle_rect", &Slider::handle_rect);  // reference to a UiRect, optional
-    t.field("on_value_changed", &Slider::on_value_changed);  // bindings; the value is the float argument
+    t.field("fill_rect", &Slider::fill_rect);               // reference to a UiRect, optional
+    t.field("handle_rect", &Slider::handle_rect);           // reference to a UiRect, optional
+    t.field("on_value_changed", &Slider::on_value_changed); // bindings; the value is the float argument
     t.method("set_value", &Slider::set_value);
 }
 
@@ -42,14 +42,18 @@ void Slider::set_value(float value) {
     if (apply(value)) fire_bindings(on_value_changed, object(), value_);
 }
 
-void Slider::set_value_without_notify(float value) { apply(value); }
+void Slider::set_value_without_notify(float value) {
+    apply(value);
+}
 
 float Slider::normalized_value() const {
     if (max_value == min_value) return 0.0f;
     return std::clamp((value_ - min_value) / (max_value - min_value), 0.0f, 1.0f);
 }
 
-void Slider::set_normalized_value(float t) { set_value(min_value + (max_value - min_value) * t); }
+void Slider::set_normalized_value(float t) {
+    set_value(min_value + (max_value - min_value) * t);
+}
 
 float Slider::value_at(Vec2 screen) const {
     Rect r = screen_rect(object());
@@ -87,10 +91,13 @@ void Slider::on_enable() {
     update_visuals();
 }
 
-void Slider::on_pointer_down(const PointerEvent& event) { drag(event); }
+void Slider::on_pointer_down(const PointerEvent& event) {
+    drag(event);
+}
 
 void Slider::collect_bindings(std::vector<const Binding*>& out) const {
-    for (const auto& b : on_value_changed) out.push_back(&b);
+    for (const auto& b : on_value_changed)
+        out.push_back(&b);
 }
 
 void Slider::update_visuals() {
@@ -109,4 +116,4 @@ void Slider::update_visuals() {
     }
 }
 
-}  // namespace th
+} // namespace th

@@ -13,19 +13,17 @@ namespace th {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-template <>
-struct EnumNames<SliderDirection> {
+template <> struct EnumNames<SliderDirection> {
     static constexpr std::array<const char*, 4> names{"left_to_right", "right_to_left", "bottom_to_top",
                                                       "top_to_bottom"};
 };
-template <>
-struct FieldCodec<SliderDirection> : NamedEnumCodec<SliderDirection> {};
+template <> struct FieldCodec<SliderDirection> : NamedEnumCodec<SliderDirection> {};
 
 class Slider : public Selectable {
 public:
-    float min_value = 0.0f;  // default 0
-    float max_value = 1.0f;  // default 1
-    bool whole_numbers = false;  // values are rounded to integers; default false
+    float min_value = 0.0f;     // default 0
+    float max_value = 1.0f;     // default 1
+    bool whole_numbers = false; // values are rounded to integers; default false
     SliderDirection direction = SliderDirection::LeftToRight;
     // Optional visuals kept in step with the value: the fill stretches from the start to the value,
     // the handle's anchors sit at the value
@@ -61,4 +59,4 @@ private:
     float value_ = 0.0f;
 };
 
-}  // namespace th
+} // namespace th

@@ -5,17 +5,20 @@
 
 namespace th {
 namespace {
-template <class T>
-void describe_sprite(TypeInfo<T>& t) {
+template <class T> void describe_sprite(TypeInfo<T>& t) {
     describe_graphic(t);
-    t.field("collection", &BaseSprite::collection);  // collection name
-    t.field("sprite_id", &BaseSprite::sprite_id);    // index in the collection; default 0
+    t.field("collection", &BaseSprite::collection); // collection name
+    t.field("sprite_id", &BaseSprite::sprite_id);   // index in the collection; default 0
 }
 
-float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
-}  // namespace
+float unit(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+} // namespace
 
-void Sprite::describe(TypeInfo<Sprite>& t) { describe_sprite(t); }
+void Sprite::describe(TypeInfo<Sprite>& t) {
+    describe_sprite(t);
+}
 
 void ClippedSprite::describe(TypeInfo<ClippedSprite>& t) {
     describe_sprite(t);
@@ -37,4 +40,4 @@ Rect ClippedSprite::visible_rect(const Rect& full) const {
     return r;
 }
 
-}  // namespace th
+} // namespace th

@@ -10,8 +10,8 @@ namespace th {
 
 class BaseSprite : public UiGraphic {
 public:
-    std::string collection;  // sprite collection (atlas) name
-    int sprite_id = 0;       // index within the collection; default 0
+    std::string collection; // sprite collection (atlas) name
+    int sprite_id = 0;      // index within the collection; default 0
 
     void set_sprite(int id) { sprite_id = id; }
 };
@@ -37,4 +37,4 @@ private:
     Vec4 clip_{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
-}  // namespace th
+} // namespace th

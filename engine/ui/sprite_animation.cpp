@@ -11,11 +11,11 @@
 namespace th {
 
 void SpriteAnimation::describe(TypeInfo<SpriteAnimation>& t) {
-    t.field("frames", &SpriteAnimation::frames);                            // list of sprite ids
-    t.field("fps", &SpriteAnimation::fps);                                  // default 12
-    t.field("loop", &SpriteAnimation::loop);                                // default true
-    t.field("play_automatically", &SpriteAnimation::play_automatically);    // default false
-    t.field("ignore_time_scale", &SpriteAnimation::ignore_time_scale);      // default false
+    t.field("frames", &SpriteAnimation::frames);                         // list of sprite ids
+    t.field("fps", &SpriteAnimation::fps);                               // default 12
+    t.field("loop", &SpriteAnimation::loop);                             // default true
+    t.field("play_automatically", &SpriteAnimation::play_automatically); // default false
+    t.field("ignore_time_scale", &SpriteAnimation::ignore_time_scale);   // default false
     t.method("play", &SpriteAnimation::play);
     t.method("stop", &SpriteAnimation::stop);
 }
@@ -28,7 +28,9 @@ void SpriteAnimation::play() {
     show_frame();
 }
 
-void SpriteAnimation::stop() { playing_ = false; }
+void SpriteAnimation::stop() {
+    playing_ = false;
+}
 
 void SpriteAnimation::on_enable() {
     if (play_automatically) play();
@@ -64,4 +66,4 @@ void SpriteAnimation::show_frame() {
     sprite->sprite_id = frames[static_cast<size_t>(frame_) % frames.size()];
 }
 
-}  // namespace th
+} // namespace th

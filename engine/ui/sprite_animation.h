@@ -6,16 +6,15 @@
 
 namespace th {
 
-template <class T>
-class TypeInfo;
+template <class T> class TypeInfo;
 
 class SpriteAnimation : public Behaviour {
 public:
-    std::vector<int> frames;          // sprite ids in the sprite's collection
-    float fps = 12.0f;                // frames per second; default 12
-    bool loop = true;                 // default true; otherwise it stops on the last frame
-    bool play_automatically = false;  // starts when the object becomes active; default false
-    bool ignore_time_scale = false;   // runs on unscaled time (menus at time scale 0); default false
+    std::vector<int> frames;         // sprite ids in the sprite's collection
+    float fps = 12.0f;               // frames per second; default 12
+    bool loop = true;                // default true; otherwise it stops on the last frame
+    bool play_automatically = false; // starts when the object becomes active; default false
+    bool ignore_time_scale = false;  // runs on unscaled time (menus at time scale 0); default false
 
     // Starts from the first frame; while already playing it carries on
     void play();
@@ -38,4 +37,4 @@ private:
     bool reported_missing_ = false;
 };
 
-}  // namespace th
+} // namespace th

@@ -5,7 +5,7 @@
 namespace th {
 
 void SpriteButton::describe(TypeInfo<SpriteButton>& t) {
-    t.field("on_click", &SpriteButton::on_click);  // list of bindings
+    t.field("on_click", &SpriteButton::on_click); // list of bindings
 }
 
 void SpriteButton::on_pointer_up(const PointerEvent& event) {
@@ -13,7 +13,8 @@ void SpriteButton::on_pointer_up(const PointerEvent& event) {
 }
 
 void SpriteButton::collect_bindings(std::vector<const Binding*>& out) const {
-    for (const auto& b : on_click) out.push_back(&b);
+    for (const auto& b : on_click)
+        out.push_back(&b);
 }
 
-}  // namespace th
+} // namespace th

@@ -5,8 +5,7 @@
 
 namespace th {
 
-template <class T>
-class TypeInfo;
+template <class T> class TypeInfo;
 
 // The 2D toolkit's sprite button: clickable while enabled; fires on_click on a completed click.
 class SpriteButton : public Widget {
@@ -19,4 +18,4 @@ public:
     static void describe(TypeInfo<SpriteButton>& t);
 };
 
-}  // namespace th
+} // namespace th

@@ -8,24 +8,28 @@
 namespace th {
 
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
-template <>
-struct EnumNames<TextAlignment> {
+template <> struct EnumNames<TextAlignment> {
     static constexpr std::array<const char*, 9> names{"upper_left",  "upper_center",  "upper_right",
                                                       "middle_left", "middle_center", "middle_right",
                                                       "lower_left",  "lower_center",  "lower_right"};
 };
-template <>
-struct FieldCodec<TextAlignment> : NamedEnumCodec<TextAlignment> {};
+template <> struct FieldCodec<TextAlignment> : NamedEnumCodec<TextAlignment> {};
 
 class Text : public UiGraphic {
 public:
     std::string text;
-    int font_size = 14;  // logical pixels; default 14
+    int font_size = 14; // logical pixels; default 14
     TextAlignment alignment = TextAlignment::UpperLeft;
 
     static void describe(TypeInfo<Text>& t);
@@ -36,10 +40,10 @@ public:
     TextMesh() { raycast_target = false; }
 
     std::string text;
-    int font_size = 32;  // logical pixels; default 32
+    int font_size = 32; // logical pixels; default 32
     TextAlignment alignment = TextAlignment::MiddleCenter;
 
     static void describe(TypeInfo<TextMesh>& t);
 };
 
-}  // namespace th
+} // namespace th

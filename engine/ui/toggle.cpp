@@ -5,10 +5,10 @@
 namespace th {
 
 void Toggle::describe(TypeInfo<Toggle>& t) {
-    t.field("interactable", &Toggle::interactable);  // default true
-    t.field("is_on", &Toggle::is_on_);               // starting state, set without firing; default true
-    t.field("graphic", &Toggle::graphic);            // reference to a graphic shown while on; optional
-    t.field("on_value_changed", &Toggle::on_value_changed);  // bindings; the state is the bool argument
+    t.field("interactable", &Toggle::interactable);         // default true
+    t.field("is_on", &Toggle::is_on_);                      // starting state, set without firing; default true
+    t.field("graphic", &Toggle::graphic);                   // reference to a graphic shown while on; optional
+    t.field("on_value_changed", &Toggle::on_value_changed); // bindings; the state is the bool argument
     t.method("set_is_on", &Toggle::set_is_on);
 }
 
@@ -24,18 +24,21 @@ void Toggle::set_is_on_without_notify(bool on) {
     update_graphic();
 }
 
-void Toggle::on_enable() { update_graphic(); }
+void Toggle::on_enable() {
+    update_graphic();
+}
 
 void Toggle::on_pointer_up(const PointerEvent& event) {
     if (event.over && clickable()) set_is_on(!is_on_);
 }
 
 void Toggle::collect_bindings(std::vector<const Binding*>& out) const {
-    for (const auto& b : on_value_changed) out.push_back(&b);
+    for (const auto& b : on_value_changed)
+        out.push_back(&b);
 }
 
 void Toggle::update_graphic() {
     if (UiGraphic* g = graphic.get()) g->set_enabled(is_on_);
 }
 
-}  // namespace th
+} // namespace th

@@ -12,7 +12,7 @@ namespace th {
 
 class Toggle : public Selectable {
 public:
-    Ref<UiGraphic> graphic;  // shown while on; optional
+    Ref<UiGraphic> graphic; // shown while on; optional
     std::vector<Binding> on_value_changed;
 
     bool is_on() const { return is_on_; }
@@ -31,4 +31,4 @@ private:
     bool is_on_ = true;
 };
 
-}  // namespace th
+} // namespace th

@@ -17,7 +17,9 @@
 namespace th {
 namespace {
 
-Color tinted(Color c, float k, float alpha = 1.0f) { return Color{c.r * k, c.g * k, c.b * k, c.a * alpha}; }
+Color tinted(Color c, float k, float alpha = 1.0f) {
+    return Color{c.r * k, c.g * k, c.b * k, c.a * alpha};
+}
 
 // A plain image on a widget still looks like one: a raised button face, a slider track, a knob
 std::string default_sprite(const SceneObject& o) {
@@ -29,7 +31,7 @@ std::string default_sprite(const SceneObject& o) {
     return {};
 }
 
-}  // namespace
+} // namespace
 
 void UiDrawListBuilder::build(const World& world, const UiSystem& system, const Input& input,
                               const UiSpriteSource& sprites, UiDrawList& out) {
@@ -124,4 +126,4 @@ void UiDrawListBuilder::build(const World& world, const UiSystem& system, const 
     paint.set_object(0);
 }
 
-}  // namespace th
+} // namespace th

@@ -32,4 +32,4 @@ private:
     std::set<std::string> reported_;
 };
 
-}  // namespace th
+} // namespace th

@@ -107,7 +107,8 @@ void UiPainter::radial(const Rect& rect, Vec4 uv, float amount, bool counter_clo
     std::vector<float> angles;
     int steps = std::max(4, static_cast<int>(std::ceil(amount * 48)));
     angles.reserve(static_cast<size_t>(steps) + 5);
-    for (int i = 0; i <= steps; ++i) angles.push_back(sweep * static_cast<float>(i) / static_cast<float>(steps));
+    for (int i = 0; i <= steps; ++i)
+        angles.push_back(sweep * static_cast<float>(i) / static_cast<float>(steps));
     float corner = std::atan2(half.x, half.y);
     for (float a : {corner, pi - corner, pi + corner, 2 * pi - corner}) {
         if (a < sweep) angles.push_back(a);
@@ -148,4 +149,4 @@ UiTexture UiPainter::map_view(const UiMapView& view) {
     return UiTexture{UiTextureKind::MapView, static_cast<int>(list_.map_views.size()) - 1};
 }
 
-}  // namespace th
+} // namespace th

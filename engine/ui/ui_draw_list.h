@@ -26,9 +26,9 @@ constexpr float kUiBorderScale = 0.75f;
 struct SpriteFrame {
     std::string name;
     int id = 0;
-    Vec4 uv{0, 0, 1, 1};      // u0, v0, u1, v1 in the atlas (v0 at the bottom)
-    Vec2 size{64, 64};        // pixels in the atlas
-    Vec4 border{0, 0, 0, 0};  // nine-slice insets in atlas pixels: left, bottom, right, top
+    Vec4 uv{0, 0, 1, 1};     // u0, v0, u1, v1 in the atlas (v0 at the bottom)
+    Vec2 size{64, 64};       // pixels in the atlas
+    Vec4 border{0, 0, 0, 0}; // nine-slice insets in atlas pixels: left, bottom, right, top
     bool sliced() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 };
 
@@ -44,10 +44,10 @@ public:
 };
 
 enum class UiTextureKind : uint8_t {
-    White,    // plain colour
-    Atlas,    // the UI atlas
-    Image,    // UiDrawList::images[index]
-    MapView,  // the picture of UiDrawList::map_views[index]
+    White,   // plain colour
+    Atlas,   // the UI atlas
+    Image,   // UiDrawList::images[index]
+    MapView, // the picture of UiDrawList::map_views[index]
 };
 
 struct UiTexture {
@@ -58,24 +58,24 @@ struct UiTexture {
 
 struct UiTextRun {
     std::string text;
-    float font_size = 14.0f;  // logical pixels
-    Rect rect;                // the text is placed inside by `alignment`
+    float font_size = 14.0f; // logical pixels
+    Rect rect;               // the text is placed inside by `alignment`
     TextAlignment alignment = TextAlignment::UpperLeft;
-    bool wrap = true;  // lines break at the rectangle's width
+    bool wrap = true; // lines break at the rectangle's width
 };
 
 struct UiPrimitive {
     enum class Kind : uint8_t { Quad, Triangle, Text };
     Kind kind = Kind::Quad;
-    UiTexture texture;  // quads and triangles
-    Color colour;       // tint (text: its colour)
-    int clip = -1;      // UiDrawList::clips index; -1: not clipped
-    int text = -1;      // UiDrawList::texts index for Kind::Text
+    UiTexture texture; // quads and triangles
+    Color colour;      // tint (text: its colour)
+    int clip = -1;     // UiDrawList::clips index; -1: not clipped
+    int text = -1;     // UiDrawList::texts index for Kind::Text
     // Corners counter-clockwise from the bottom-left (a triangle uses the first three) and their texture
     // coordinates
     std::array<Vec2, 4> corners{};
     std::array<Vec2, 4> uvs{};
-    uint64_t object = 0;  // id of the scene object drawn (0: drawn by code)
+    uint64_t object = 0; // id of the scene object drawn (0: drawn by code)
 };
 
 // A top-down view of the world for a map: looking down on `centre`, `half_extent` world units each way,
@@ -90,7 +90,7 @@ struct UiDrawList {
     std::vector<UiPrimitive> primitives;
     std::vector<UiTextRun> texts;
     std::vector<Rect> clips;
-    std::vector<std::string> images;  // texture names
+    std::vector<std::string> images; // texture names
     std::vector<UiMapView> map_views;
 
     // Empties the lists, keeping their storage
@@ -153,4 +153,4 @@ public:
 // Where `p` (inside `rect`) falls in the texture rectangle `uv` spread over `rect`
 Vec2 uv_at(Vec2 p, const Rect& rect, Vec4 uv);
 
-}  // namespace th
+} // namespace th

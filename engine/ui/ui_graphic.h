@@ -13,8 +13,8 @@ namespace th {
 
 class UiGraphic : public Renderer, public ColourTarget {
 public:
-    Color color{1, 1, 1, 1};     // tint and alpha; default opaque white
-    bool raycast_target = true;  // receives and blocks pointer presses; default true (false for text meshes)
+    Color color{1, 1, 1, 1};    // tint and alpha; default opaque white
+    bool raycast_target = true; // receives and blocks pointer presses; default true (false for text meshes)
 
     Color get_color() const { return color; }
     void set_color(Color c) { color = c; }
@@ -24,19 +24,16 @@ public:
 };
 
 // Registers the fields every graphic shares
-template <class T>
-void describe_graphic(TypeInfo<T>& t) {
-    t.field("color", &UiGraphic::color);                    // [r, g, b, a] or "#rrggbb"; default white
-    t.field("raycast_target", &UiGraphic::raycast_target);  // default true (text meshes and clipped sprites false)
-    t.field("sorting_order", &Renderer::sorting_order);     // lower draws first within a canvas; default 0
+template <class T> void describe_graphic(TypeInfo<T>& t) {
+    t.field("color", &UiGraphic::color);                   // [r, g, b, a] or "#rrggbb"; default white
+    t.field("raycast_target", &UiGraphic::raycast_target); // default true (text meshes and clipped sprites false)
+    t.field("sorting_order", &Renderer::sorting_order);    // lower draws first within a canvas; default 0
 }
 
 // Enums written by name in scene files ("horizontal"), or by their number
-template <class E>
-struct EnumNames;
+template <class E> struct EnumNames;
 
-template <class E>
-struct NamedEnumCodec {
+template <class E> struct NamedEnumCodec {
     static std::string label() { return "enum"; }
     static bool read(const Json& j, E& out, const LoadContext&, std::string& why) {
         const auto& names = EnumNames<E>::names;
@@ -56,7 +53,8 @@ struct NamedEnumCodec {
             }
         }
         why = "expected one of";
-        for (const char* n : names) why += std::string(" \"") + n + "\"";
+        for (const char* n : names)
+            why += std::string(" \"") + n + "\"";
         why += ", got " + json_kind(j);
         return false;
     }
@@ -68,4 +66,4 @@ struct NamedEnumCodec {
     static void copy(const E& s, E& d, const CopyContext&) { d = s; }
 };
 
-}  // namespace th
+} // namespace th

@@ -9,10 +9,10 @@
 namespace th {
 
 void UiRect::describe(TypeInfo<UiRect>& t) {
-    t.field("anchor_min", &UiRect::anchor_min);  // [x, y] fractions of the parent; default [0.5, 0.5]
-    t.field("anchor_max", &UiRect::anchor_max);  // default [0.5, 0.5]
-    t.field("pivot", &UiRect::pivot);            // fractions of this rectangle; default [0.5, 0.5]
-    t.field("size", &UiRect::size);              // logical pixels; default [100, 100]
+    t.field("anchor_min", &UiRect::anchor_min); // [x, y] fractions of the parent; default [0.5, 0.5]
+    t.field("anchor_max", &UiRect::anchor_max); // default [0.5, 0.5]
+    t.field("pivot", &UiRect::pivot);           // fractions of this rectangle; default [0.5, 0.5]
+    t.field("size", &UiRect::size);             // logical pixels; default [100, 100]
     // Written to the transform's local x and y; default [0, 0]
     t.property("anchored_position", &UiRect::anchored_position, &UiRect::set_anchored_position);
 }
@@ -75,7 +75,9 @@ LayoutFrame LayoutFrame::child(const SceneObject& child) const {
     return out;
 }
 
-LayoutFrame screen_frame() { return LayoutFrame{}; }
+LayoutFrame screen_frame() {
+    return LayoutFrame{};
+}
 
 LayoutFrame layout_frame(const SceneObject& object) {
     // Chain from the object up to its outermost canvas, or to its root when no canvas is above it
@@ -93,10 +95,13 @@ LayoutFrame layout_frame(const SceneObject& object) {
     }
     if (!under_canvas) root = chain.size() - 1;
     LayoutFrame frame = screen_frame();
-    for (size_t i = root; i-- > 0;) frame = frame.child(*chain[i]);
+    for (size_t i = root; i-- > 0;)
+        frame = frame.child(*chain[i]);
     return frame;
 }
 
-Rect screen_rect(const SceneObject& object) { return layout_frame(object).screen_rect(); }
+Rect screen_rect(const SceneObject& object) {
+    return layout_frame(object).screen_rect();
+}
 
-}  // namespace th
+} // namespace th

@@ -16,8 +16,7 @@
 
 namespace th {
 
-template <class T>
-class TypeInfo;
+template <class T> class TypeInfo;
 class SceneObject;
 
 constexpr float kUiWidth = 1280.0f;
@@ -38,10 +37,10 @@ struct Rect {
 
 class UiRect : public Component {
 public:
-    Vec2 anchor_min{0.5f, 0.5f};  // fractions of the parent rectangle; default its centre
+    Vec2 anchor_min{0.5f, 0.5f}; // fractions of the parent rectangle; default its centre
     Vec2 anchor_max{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};       // fractions of this rectangle
-    Vec2 size{100.0f, 100.0f};    // logical pixels; with anchors apart, added to the anchored span
+    Vec2 pivot{0.5f, 0.5f};    // fractions of this rectangle
+    Vec2 size{100.0f, 100.0f}; // logical pixels; with anchors apart, added to the anchored span
 
     // Offset of the pivot from the anchor reference point, in logical pixels (the transform's local x, y)
     Vec2 anchored_position() const;
@@ -74,4 +73,4 @@ LayoutFrame layout_frame(const SceneObject& object);
 // Where the object's rectangle is on the logical screen
 Rect screen_rect(const SceneObject& object);
 
-}  // namespace th
+} // namespace th

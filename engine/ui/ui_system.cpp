@@ -38,7 +38,7 @@ void collect(SceneObject& object, const LayoutFrame& frame, Canvas& canvas, bool
     Rect rect = frame.screen_rect();
     if (!rect.empty()) {
         std::optional<int> order;
-        bool others = false;  // behaviours that are not graphics (which may draw themselves)
+        bool others = false; // behaviours that are not graphics (which may draw themselves)
         for (const auto& c : object.components()) {
             auto* g = dynamic_cast<UiGraphic*>(c.get());
             if (!g) {
@@ -88,10 +88,14 @@ void dispatch(SceneObject& receiver, const PointerEvent& event, Hook hook, const
     }
 }
 
-}  // namespace
+} // namespace
 
-UiSystem& ui() { return g_ui.get(); }
-void set_ui(UiSystem* system) { g_ui.install(system); }
+UiSystem& ui() {
+    return g_ui.get();
+}
+void set_ui(UiSystem* system) {
+    g_ui.install(system);
+}
 
 UiSystem::UiSystem() = default;
 
@@ -101,7 +105,9 @@ UiSystem::~UiSystem() {
 
 // -- Routing --------------------------------------------------------------------------------------------
 
-void UiSystem::route() { route(current_world(), input()); }
+void UiSystem::route() {
+    route(current_world(), input());
+}
 
 void UiSystem::route(World& world, const Input& in) {
     for (const auto& change : in.pointer_changes()) {
@@ -111,14 +117,16 @@ void UiSystem::route(World& world, const Input& in) {
             pointer_up(world, change.id, change.position);
         }
     }
-    for (const auto& p : in.held_pointers()) pointer_held(world, p.id, p.position);
+    for (const auto& p : in.held_pointers())
+        pointer_held(world, p.id, p.position);
 
     if (InputField* field = focused_.get()) {
         if (in.get_key_down("backspace") && !field->text().empty()) {
             std::string t = field->text();
             // Drop one whole UTF-8 character
             size_t cut = t.size() - 1;
-            while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+            while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80)
+                --cut;
             t.erase(cut);
             field->set_text(t);
         }
@@ -165,7 +173,9 @@ void UiSystem::pointer_held(World&, int pointer_id, Vec2 position) {
     slider->drag(event);
 }
 
-void UiSystem::clear_presses() { presses_.clear(); }
+void UiSystem::clear_presses() {
+    presses_.clear();
+}
 
 UiSystem::Press* UiSystem::find_press(int pointer_id) {
     for (auto& p : presses_) {
@@ -207,7 +217,9 @@ std::vector<UiDrawItem> UiSystem::draw_list(const World& world, bool sources) co
     return out;
 }
 
-SceneObject* UiSystem::hit_test(Vec2 position) const { return hit_test(current_world(), position); }
+SceneObject* UiSystem::hit_test(Vec2 position) const {
+    return hit_test(current_world(), position);
+}
 
 SceneObject* UiSystem::hit_test(const World& world, Vec2 position) const {
     std::vector<UiDrawItem> items = draw_list(world);
@@ -217,7 +229,9 @@ SceneObject* UiSystem::hit_test(const World& world, Vec2 position) const {
     return nullptr;
 }
 
-SceneObject* UiSystem::receiver_at(Vec2 position) const { return receiver_at(current_world(), position); }
+SceneObject* UiSystem::receiver_at(Vec2 position) const {
+    return receiver_at(current_world(), position);
+}
 
 SceneObject* UiSystem::receiver_at(const World& world, Vec2 position) const {
     SceneObject* hit = hit_test(world, position);
@@ -234,7 +248,9 @@ SceneObject* UiSystem::receiver_of(SceneObject& hit) {
     return &hit;
 }
 
-Vec2 UiSystem::screen_center(const SceneObject& object) { return screen_rect(object).center(); }
+Vec2 UiSystem::screen_center(const SceneObject& object) {
+    return screen_rect(object).center();
+}
 
 std::vector<Component*> UiSystem::widgets_bound_to(const std::string& method,
                                                    const std::optional<MethodArg>& arg) const {
@@ -284,7 +300,9 @@ bool UiSystem::drag_slider(Slider& slider, float value) {
 
 // -- Text entry -----------------------------------------------------------------------------------------
 
-InputField* UiSystem::focused_field() const { return focused_.get(); }
+InputField* UiSystem::focused_field() const {
+    return focused_.get();
+}
 
 void UiSystem::set_focus(InputField* field) {
     InputField* old = focused_.get();
@@ -299,4 +317,4 @@ void UiSystem::type_text(std::string_view text) {
     field->set_text(field->text() + std::string(text));
 }
 
-}  // namespace th
+} // namespace th

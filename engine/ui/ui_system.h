@@ -31,11 +31,11 @@ class Canvas;
 class UiDrawSource;
 
 struct UiDrawItem {
-    UiGraphic* graphic = nullptr;          // a graphic, or
-    const UiDrawSource* source = nullptr;  // a component that draws itself (draw lists with sources only)
-    SceneObject* object = nullptr;         // the one they are on
+    UiGraphic* graphic = nullptr;         // a graphic, or
+    const UiDrawSource* source = nullptr; // a component that draws itself (draw lists with sources only)
+    SceneObject* object = nullptr;        // the one they are on
     Canvas* canvas = nullptr;
-    Rect rect;  // the object's rectangle on the logical screen
+    Rect rect; // the object's rectangle on the logical screen
     int sorting_order = 0;
 };
 
@@ -49,7 +49,7 @@ public:
     // -- Frame step 1 ------------------------------------------------------------------------------
     // Routes this frame's pointer presses and releases in order, then moves sliders under held pointers and
     // applies Backspace / Return to a focused input field
-    void route();  // th::input() and current_world()
+    void route(); // th::input() and current_world()
     void route(World& world, const Input& input);
 
     // The single steps route() is made of (for platforms and tools that inject pointers directly)
@@ -115,4 +115,4 @@ private:
 UiSystem& ui();
 void set_ui(UiSystem* system);
 
-}  // namespace th
+} // namespace th

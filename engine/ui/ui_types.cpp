@@ -34,4 +34,4 @@ void register_ui_types(TypeRegistry& r) {
     r.add<InputField>("InputField");
 }
 
-}  // namespace th
+} // namespace th

@@ -25,9 +25,9 @@ public:
 // A widget with an interactable switch (buttons, sliders, toggles, input fields)
 class Selectable : public Widget {
 public:
-    bool interactable = true;  // off: presses are still blocked but nothing fires; default true
+    bool interactable = true; // off: presses are still blocked but nothing fires; default true
 
     bool clickable() const override { return interactable && Widget::clickable(); }
 };
 
-}  // namespace th
+} // namespace th

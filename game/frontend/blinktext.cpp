@@ -30,9 +30,9 @@ void Blinktext::colour(const Color& c) {
 
 Routine Blinktext::blinkEffect() {
     if (!GameManager::Instance().blink) co_return;
-    colour(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    colour(Color{1.0f, 0.0f, 0.0f, 1.0f});
     co_await wait_seconds(2.0f);
-    colour(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    colour(Color{1.0f, 1.0f, 1.0f, 1.0f});
     co_await wait_seconds(2.0f);
     start_routine(*this, blinkEffect());
 }

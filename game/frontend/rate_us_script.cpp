@@ -45,7 +45,7 @@ void RateUsScript::start() {
 void RateUsScript::fade_dimmer(float alpha, bool notify) {
     Image* dimmer = checked::ref(*this, &RateUsScript::blackTexture);
     if (!dimmer) return;
-    TweenRequest fade{.colour = Color(1.0f, 1.0f, 1.0f, alpha), .duration = 0.5f};
+    TweenRequest fade{.colour = Color{1.0f, 1.0f, 1.0f, alpha}, .duration = 0.5f};
     if (notify) {
         fade.complete_target = ObjectRef(&object());
         fade.on_complete = "OnDimmerShown";

@@ -30,9 +30,9 @@ void textfield::prompt_colour(float r, float g, float b) {
     SceneObject* prompt = checked::object(*this, &textfield::text1);
     if (!prompt) return;
     if (auto* text = prompt->get_component<Text>()) {
-        text->color = Color(r, g, b, text->color.a);
+        text->color = Color{r, g, b, text->color.a};
     } else if (auto* mesh = prompt->get_component<TextMesh>()) {
-        mesh->color = Color(r, g, b, mesh->color.a);
+        mesh->color = Color{r, g, b, mesh->color.a};
     } else {
         checked::report_missing(*this, "Text on '" + prompt->name() + "'");
     }

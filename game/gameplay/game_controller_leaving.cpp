@@ -1,6 +1,4 @@
 // The buttons that leave the level, the store page and the switch to the next level inside the scene
-#include "game/gameplay/game_controller.h"
-
 #include <cctype>
 #include <cstdio>
 
@@ -13,6 +11,7 @@
 #include "engine/time/clock.h"
 #include "engine/tween/tween_service.h"
 
+#include "game/gameplay/game_controller.h"
 #include "game/services/analytics_unity.h"
 #include "game/services/app_settings.h"
 #include "game/state/checked_objects.h"

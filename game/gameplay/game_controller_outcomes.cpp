@@ -1,6 +1,4 @@
 // The outcome dialogs and the per-frame outcome checks
-#include "game/gameplay/game_controller.h"
-
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -8,6 +6,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 
+#include "game/gameplay/game_controller.h"
 #include "game/levels/level_table.h"
 #include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"
@@ -38,9 +37,7 @@ void GameController::hide_controls_for_outcome() {
             checked::set_active(*this, &GameController::topocontrol, false);
         }
         break;
-    case 3:
-        widgets::hide_third_stage(*this, &GameController::controls);
-        break;
+    case 3: widgets::hide_third_stage(*this, &GameController::controls); break;
     default: break;
     }
 }

@@ -1,6 +1,4 @@
 // Pausing and resuming, and the small operations the scene binds to buttons and animation events
-#include "game/gameplay/game_controller.h"
-
 #include "engine/core/renderer.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -8,6 +6,7 @@
 #include "engine/time/clock.h"
 #include "engine/ui/sprite_button.h"
 
+#include "game/gameplay/game_controller.h"
 #include "game/levels/level_table.h"
 #include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"
@@ -60,9 +59,7 @@ void GameController::hide_controls_for_pause() {
         }
         checked::set_active(*this, &GameController::topocontrol, false);
         break;
-    case 3:
-        widgets::hide_third_stage(*this, &GameController::controls);
-        break;
+    case 3: widgets::hide_third_stage(*this, &GameController::controls); break;
     default: break;
     }
 }
@@ -188,7 +185,8 @@ void GameController::camercc() {
     for (const LevelRow& row : level_rows()) {
         if (!row.jump) continue;
         checked::set_active(*this, GameManager::level_root(row.number), true);
-        if (SceneObject* p = checked::object(*this, &GameController::position)) p->transform().set_local_position(*row.jump);
+        if (SceneObject* p = checked::object(*this, &GameController::position))
+            p->transform().set_local_position(*row.jump);
     }
     checked::set_kinematic_by_name(*this, "HelicopterOH58(Clone)", false);
 }

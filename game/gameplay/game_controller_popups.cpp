@@ -1,9 +1,8 @@
 // The director's popup set and its small sound operations
-#include "game/gameplay/game_controller.h"
-
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/engine.h"
 
+#include "game/gameplay/game_controller.h"
 #include "game/state/checked_audio.h"
 #include "game/state/checked_objects.h"
 #include "game/state/sounds_manager.h"

@@ -1,6 +1,4 @@
 // The director's level setup: the start sequence, the level's arrangement, the named objects, the countdown
-#include "game/gameplay/game_controller.h"
-
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
@@ -8,6 +6,7 @@
 #include "engine/time/clock.h"
 #include "engine/tween/tween_service.h"
 
+#include "game/gameplay/game_controller.h"
 #include "game/levels/level_table.h"
 #include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"

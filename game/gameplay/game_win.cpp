@@ -66,8 +66,8 @@ void GameWin::awake() {
 }
 
 bool GameWin::*GameWin::latch_member(int n) {
-    static constexpr bool GameWin::*latches[] = {&GameWin::check, &GameWin::check1, &GameWin::check2,
-                                                 &GameWin::check3, &GameWin::check4};
+    static constexpr bool GameWin::*latches[] = {&GameWin::check, &GameWin::check1, &GameWin::check2, &GameWin::check3,
+                                                 &GameWin::check4};
     return n >= 0 && n < static_cast<int>(std::size(latches)) ? latches[n] : nullptr;
 }
 

@@ -47,9 +47,15 @@ inline constexpr DirectorItem toopbtn{DirectorItem::toopbtn};
 inline constexpr DirectorItem sails{DirectorItem::sails};
 inline constexpr DirectorItem map{DirectorItem::map};
 inline constexpr DirectorItem playerbar{DirectorItem::playerbar};
-constexpr DirectorItem playericon(int k) { return {DirectorItem::playericon, k}; }
-constexpr DirectorItem mapicon(int k) { return {DirectorItem::mapicon, k}; }
-constexpr DirectorItem cars(int k) { return {DirectorItem::cars, k}; }
+constexpr DirectorItem playericon(int k) {
+    return {DirectorItem::playericon, k};
+}
+constexpr DirectorItem mapicon(int k) {
+    return {DirectorItem::mapicon, k};
+}
+constexpr DirectorItem cars(int k) {
+    return {DirectorItem::cars, k};
+}
 } // namespace item
 
 // The vehicle the level setup places at the level's start pose
@@ -58,7 +64,7 @@ enum class Placed { none, position, truck };
 // The briefing panel's OK button (GameController.okbtn)
 struct Briefing {
     std::vector<DirectorItem> shown{}; // shown when the player dismisses the panel
-    int minimap_car = -1;            // entry of GameController.cars the minimap follows then; -1: unchanged
+    int minimap_car = -1;              // entry of GameController.cars the minimap follows then; -1: unchanged
 };
 
 // Countdown display of a level that sets no time (GameManager.f_Munites and f_Seconds; `timer` unchanged)
@@ -82,22 +88,22 @@ struct FinishRow {
 
 // The take-over of a fade finish: the player continues with GameWin.stops[9]
 struct HandOver {
-    Pose at{};                        // where stops[9] is placed, the follow camera on it
+    Pose at{};                      // where stops[9] is placed, the follow camera on it
     bool again_when_bright = false; // the bright screen repeats the dark screen's take-over
     int chart_icon = -1;            // chart entry shown with chart[2] when the controls come back
 };
 
 // What the fade finishes of a level do, with GameWin.stops entries by index
 struct FadeFinish {
-    std::vector<int> dark_hidden{};        // hidden while the screen is dark
-    std::optional<HandOver> hand_over{};   // taken over while the screen is dark
+    std::vector<int> dark_hidden{};      // hidden while the screen is dark
+    std::optional<HandOver> hand_over{}; // taken over while the screen is dark
     bool bright_moves_away = false;      // once bright, the finishing vehicle is parked out of sight
-    std::vector<int> bright_shown{};       // shown once bright
-    std::vector<int> bright_hidden{};      // hidden once bright
-    std::vector<int> closing_shown{};      // shown by the closing step
+    std::vector<int> bright_shown{};     // shown once bright
+    std::vector<int> bright_hidden{};    // hidden once bright
+    std::vector<int> closing_shown{};    // shown by the closing step
     bool closing_moves_away = false;     // the closing step parks the finishing vehicle out of sight
     float outcome_after = -1.0f;         // the closing step's outcome this many seconds later; -1: the level goes on
-    std::vector<int> closing_chart{};      // chart entries the closing step shows after the take-over's
+    std::vector<int> closing_chart{};    // chart entries the closing step shows after the take-over's
     bool closing_enables_finish = false; // the closing step enables the GameWin of the vehicle taken over
 };
 
@@ -122,14 +128,14 @@ struct RammingEnemy {
     float loss_fast = 0.0f; // bar lost per ram above speed 40
     float loss_slow = 0.0f; // bar lost per ram at 40 or below
     float burn_below = 0.0f;
-    int slot = 0;           // 0 .. 4: the ok/check flags and the wait call it uses
+    int slot = 0; // 0 .. 4: the ok/check flags and the wait call it uses
 };
 
 // The ramming enemies and the finish gate (moveup) they open
 struct Ramming {
     std::vector<RammingEnemy> enemies{};
-    int gate_count = 0;      // beaten enemies that lower the gate; 0: the first enemy lowers it itself
-    int released_first = 0;  // moveup.car entries let go when the gate has risen (the player's, 0, always is)
+    int gate_count = 0;     // beaten enemies that lower the gate; 0: the first enemy lowers it itself
+    int released_first = 0; // moveup.car entries let go when the gate has risen (the player's, 0, always is)
     int released_last = -1;
 };
 
@@ -142,15 +148,15 @@ struct Combat {
 // What a full parking bar does (checkDistance.hide): the first stop of the level whose stage matches and whose
 // latch is still clear runs, and sets the latch
 struct ParkingStop {
-    int count = 0;               // the stage counter it needs (GameManager.count); 0: any stage
-    int latch = 1;               // checkDistance latch: 1 `check1`, 2 `check2`, 3 `check3`
-    int hidden_point = -1;       // `points` entry hidden; -1: none
-    bool hides_root = false;     // the level root (GameManager.go_Level5) and the player are hidden
-    int shown_anim = -1;         // `anim` entry shown (its default clip plays as it appears); -1: none
-    int played_anim = -1;        // `anim` entry whose default clip is played, shown or not; -1: none
-    float bonus = 0.0f;          // seconds added to the countdown
-    const char* next = "wait";   // the checkDistance operation that follows
-    float next_after = 0.0f;     // that many seconds later; 0: at once
+    int count = 0;             // the stage counter it needs (GameManager.count); 0: any stage
+    int latch = 1;             // checkDistance latch: 1 `check1`, 2 `check2`, 3 `check3`
+    int hidden_point = -1;     // `points` entry hidden; -1: none
+    bool hides_root = false;   // the level root (GameManager.go_Level5) and the player are hidden
+    int shown_anim = -1;       // `anim` entry shown (its default clip plays as it appears); -1: none
+    int played_anim = -1;      // `anim` entry whose default clip is played, shown or not; -1: none
+    float bonus = 0.0f;        // seconds added to the countdown
+    const char* next = "wait"; // the checkDistance operation that follows
+    float next_after = 0.0f;   // that many seconds later; 0: at once
 };
 
 // How checkDistance.unhide moves on to the next stop: the first row whose stage matches runs
@@ -193,23 +199,23 @@ struct CutEnding {
         next_stage,   // the next delivery stage by GameManager.i, the dialog after the third
         driving_view, // back to the driving camera, then the dialog
     };
-    float wait = 4.0f;               // seconds before it ends
-    bool time_scale_one = true;      // the time scale is set to 1
+    float wait = 4.0f;          // seconds before it ends
+    bool time_scale_one = true; // the time scale is set to 1
     Kind kind = dialog;
-    int hidden_camera = 0;           // driving view: "CameraLevel<n>" hidden
-    const char* released = nullptr;  // driving view: the vehicle made non-kinematic
-    bool overlay = true;             // driving view: the overlay camera is shown
-    const char* log_line = nullptr;  // a debug line after the wait
+    int hidden_camera = 0;          // driving view: "CameraLevel<n>" hidden
+    const char* released = nullptr; // driving view: the vehicle made non-kinematic
+    bool overlay = true;            // driving view: the overlay camera is shown
+    const char* log_line = nullptr; // a debug line after the wait
 };
 
 struct Missions {
-    std::vector<ParkingStop> parking{};      // checkDistance.hide
-    std::vector<NextStop> next_stops{};      // checkDistance.unhide
-    float arrival_radius = 0.0f;             // echeckingdistanc fires within this distance; 0: never
+    std::vector<ParkingStop> parking{};       // checkDistance.hide
+    std::vector<NextStop> next_stops{};       // checkDistance.unhide
+    float arrival_radius = 0.0f;              // echeckingdistanc fires within this distance; 0: never
     std::vector<MarkerPlace> marker_places{}; // rings_collect
-    std::vector<ArrowTarget> arrow{};        // ArrowHandler; empty: nothing to point at
-    std::vector<CutShot> cut{};              // GameController.ShowAnimation; empty: no cut scene
-    std::optional<CutEnding> cut_ending{};   // GameController.DialogTimer
+    std::vector<ArrowTarget> arrow{};         // ArrowHandler; empty: nothing to point at
+    std::vector<CutShot> cut{};               // GameController.ShowAnimation; empty: no cut scene
+    std::optional<CutEnding> cut_ending{};    // GameController.DialogTimer
 };
 
 // One quay jack's two legs: the outbound leg starts after `out_delay` seconds and rises to local y `out_y`; the
@@ -228,34 +234,34 @@ struct GoalArrow {
 
 // The scripted movers that follow the level: each reads its row when one of its legs starts
 struct Motion {
-    JackLegs jack{};                                                   // `jack`
+    JackLegs jack{};                                                     // `jack`
     JackLegs jack1{.out_y = -0.5f, .out_delay = 0.3f, .back_y = -1.25f}; // `jack1`
-    std::optional<GoalArrow> arrow{};                                  // `move`; none: it does nothing
-    bool rises = false;                                                // `updown` rises on this level
+    std::optional<GoalArrow> arrow{};                                    // `move`; none: it does nothing
+    bool rises = false;                                                  // `updown` rises on this level
 };
 
 struct LevelRow {
     int number = 0; // the level, 1 .. 15; 0 for a number outside the table
 
     // -- Level setup (the director's start sequence) -----------------------------------------------------
-    int cars = 0;                     // active vehicle (GameManager.cars): 0 the vessel `position`, 1 `truck`
+    int cars = 0;                       // active vehicle (GameManager.cars): 0 the vessel `position`, 1 `truck`
     std::vector<DirectorItem> shown{};  // shown
     std::vector<DirectorItem> hidden{}; // then hidden
-    Placed placed = Placed::none;     // the vehicle placed at `start`
+    Placed placed = Placed::none;       // the vehicle placed at `start`
     Pose start{};
-    bool camera_on_truck = false;     // the follow camera and the minimap follow `truck`
-    int shoot = -1;                   // cannon shots (GameManager.shoot); -1 keeps the level start's 15
-    float max_health = -1.0f;         // MaxHealth of the DamageHandler on `position`; -1 leaves the scene's
-    bool intro = false;               // the setup ends with controlshide's intro (shipcontrols, then animation)
+    bool camera_on_truck = false; // the follow camera and the minimap follow `truck`
+    int shoot = -1;               // cannon shots (GameManager.shoot); -1 keeps the level start's 15
+    float max_health = -1.0f;     // MaxHealth of the DamageHandler on `position`; -1 leaves the scene's
+    bool intro = false;           // the setup ends with controlshide's intro (shipcontrols, then animation)
 
     // -- Countdown --------------------------------------------------------------------------------------
-    float countdown = 0.0f;         // seconds given to GameManager.timer; 0: the level sets no time
+    float countdown = 0.0f;           // seconds given to GameManager.timer; 0: the level sets no time
     std::optional<Display> display{}; // the display of a level that sets no time
 
     // -- Briefing and controls --------------------------------------------------------------------------
     std::optional<Briefing> briefing{};
-    bool ship_only = false; // no cannon: the mode buttons stay hidden through pause, resume, outcomes, hiding
-    bool cannon = false;    // the cannon is played: resume gives the mode buttons (and the cannon panel) back
+    bool ship_only = false;     // no cannon: the mode buttons stay hidden through pause, resume, outcomes, hiding
+    bool cannon = false;        // the cannon is played: resume gives the mode buttons (and the cannon panel) back
     std::optional<Vec3> jump{}; // GameController.camercc moves `position` here, showing this level's root
 
     // -- Outcome dialogs --------------------------------------------------------------------------------

@@ -76,7 +76,8 @@ void JsonLinesAnalyticsSink::send(const std::string& event, const std::map<std::
         if (!warned_) {
             warned_ = true;
             log::warning("analytics", "can't write to '" + path_ + "' (" +
-                         (error ? std::strerror(error) : "write failed") + "); events are lost until it can");
+                                          (error ? std::strerror(error) : "write failed") +
+                                          "); events are lost until it can");
         }
     }
 }

@@ -33,37 +33,32 @@ SceneObject* entry(const Component& who, const std::vector<ObjectRef>& list, int
 
 // The object a field of `who` refers to
 template <class W, class C>
-    requires std::derived_from<W, C>
-SceneObject* object(const W& who, ObjectRef C::*field) {
+requires std::derived_from<W, C> SceneObject* object(const W& who, ObjectRef C::*field) {
     return object(who, who.*field, checked::field(who, field));
 }
 // The object a field of another behaviour refers to ("GameController.water")
 template <class O, class C>
-    requires std::derived_from<O, C>
-SceneObject* object(const Component& who, const O& owner, ObjectRef C::*field) {
+requires std::derived_from<O, C> SceneObject* object(const Component& who, const O& owner, ObjectRef C::*field) {
     return object(who, owner.*field, field_of(owner, field));
 }
 // A scene-object field of the shared state
 SceneObject* object(const Component& who, ObjectRef GameManager::*field);
 // Entry `index` of a list field of `who`
 template <class W, class C>
-    requires std::derived_from<W, C>
-SceneObject* entry(const W& who, std::vector<ObjectRef> C::*field, int index) {
+requires std::derived_from<W, C> SceneObject* entry(const W& who, std::vector<ObjectRef> C::*field, int index) {
     return entry(who, who.*field, index, checked::field(who, field));
 }
 
 // The component a typed reference field of `who` names
 template <class W, class C, class T>
-    requires std::derived_from<W, C>
-T* ref(const W& who, Ref<T> C::*field) {
+requires std::derived_from<W, C> T* ref(const W& who, Ref<T> C::*field) {
     const Ref<T>& r = who.*field;
     if (!r) report_missing(who, checked::field(who, field).text());
     return r.get();
 }
 // The component a typed reference field of another behaviour names ("SoundsManager.LevelFail_DS")
 template <class O, class C, class T>
-    requires std::derived_from<O, C>
-T* ref(const Component& who, const O& owner, Ref<T> C::*field) {
+requires std::derived_from<O, C> T* ref(const Component& who, const O& owner, Ref<T> C::*field) {
     const Ref<T>& r = owner.*field;
     if (!r) report_missing(who, field_of(owner, field).text());
     return r.get();
@@ -105,12 +100,12 @@ void call(const Component& who, SceneObject* object, const std::string& type_nam
 
 void set_active(const Component& who, SceneObject* object, bool on);
 template <class W, class C>
-    requires std::derived_from<W, C>
+requires std::derived_from<W, C>
 void set_active(const W& who, ObjectRef C::*field, bool on) {
     set_active(who, object(who, field), on);
 }
 template <class W, class C>
-    requires std::derived_from<W, C>
+requires std::derived_from<W, C>
 void set_active(const W& who, std::vector<ObjectRef> C::*field, int index, bool on) {
     set_active(who, entry(who, field, index), on);
 }
@@ -118,12 +113,12 @@ void set_active(const Component& who, ObjectRef GameManager::*field, bool on);
 
 void set_scale(const Component& who, SceneObject* object, const Vec3& scale);
 template <class W, class C>
-    requires std::derived_from<W, C>
+requires std::derived_from<W, C>
 void set_scale(const W& who, ObjectRef C::*field, const Vec3& scale) {
     set_scale(who, object(who, field), scale);
 }
 template <class W, class C>
-    requires std::derived_from<W, C>
+requires std::derived_from<W, C>
 void set_scale(const W& who, std::vector<ObjectRef> C::*field, int index, const Vec3& scale) {
     set_scale(who, entry(who, field, index), scale);
 }
@@ -136,7 +131,7 @@ void place(const Component& who, SceneObject* object, const Vec3& local_position
 Rigidbody* body(const Component& who, SceneObject* object);
 void set_kinematic(const Component& who, SceneObject* object, bool kinematic);
 template <class W, class C>
-    requires std::derived_from<W, C>
+requires std::derived_from<W, C>
 void set_kinematic(const W& who, ObjectRef C::*field, bool kinematic) {
     set_kinematic(who, object(who, field), kinematic);
 }

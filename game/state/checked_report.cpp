@@ -1,9 +1,9 @@
 #include "game/state/checked_report.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/core/registry.h"
+#include "engine/log/assert.h"
 #include "engine/log/log.h"
 
 #include "game/state/game_manager.h"
@@ -11,11 +11,10 @@
 namespace th::checked {
 
 namespace {
-// A broken invariant of the game code, not of content: it stops here in every build, with the reason on the
-// console. To be replaced by the engine's assertion macro once the engine has one.
+// A broken invariant of the game code, not of content. A lookup cannot go on without the field's name, so
+// this stops in every build (release included), through the same path as TH_ASSERT.
 [[noreturn]] void broken(const std::string& why) {
-    log::error("checked: " + why);
-    std::abort();
+    log::assert_failed("field is registered", why, __FILE__, __LINE__);
 }
 } // namespace
 

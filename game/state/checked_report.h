@@ -56,14 +56,12 @@ private:
 
 // The field `member` of `who` (its own field, or one it inherits)
 template <class W, class F, class C>
-    requires std::derived_from<W, C> && std::derived_from<W, Component>
-FieldName field(const W& who, F C::*member) {
+requires std::derived_from<W, C> && std::derived_from<W, Component> FieldName field(const W& who, F C::*member) {
     return FieldName(who, &(who.*member));
 }
 // The field `member` of another behaviour `owner`, named with the owner's type
 template <class O, class F, class C>
-    requires std::derived_from<O, C> && std::derived_from<O, Component>
-FieldName field_of(const O& owner, F C::*member) {
+requires std::derived_from<O, C> && std::derived_from<O, Component> FieldName field_of(const O& owner, F C::*member) {
     return FieldName(owner, &(owner.*member), true);
 }
 

@@ -20,12 +20,12 @@ inline constexpr Vec3 kScaleOne{1.0f};
 inline constexpr Vec3 kScaleTwo{2.0f};
 inline constexpr Vec3 kScaleThirdStage{0.8f};
 
-inline constexpr int kThrottle = 3;         // the widget carrying the throttle slider
+inline constexpr int kThrottle = 3;              // the widget carrying the throttle slider
 inline constexpr float kThrottleNeutral = 0.35f; // slider value at which the vessel stands still
 
 // Widgets 0 .. 3 to scale 0
 template <class W, class C>
-    requires std::derived_from<W, C>
+requires std::derived_from<W, C>
 void hide(const W& who, std::vector<ObjectRef> C::*list) {
     for (int k = 0; k < 4; ++k)
         checked::set_scale(who, list, k, kScaleHidden);
@@ -33,7 +33,7 @@ void hide(const W& who, std::vector<ObjectRef> C::*list) {
 
 // The third-stage layout to scale 0: widgets 0, 1, 4, 2, 3
 template <class W, class C>
-    requires std::derived_from<W, C>
+requires std::derived_from<W, C>
 void hide_third_stage(const W& who, std::vector<ObjectRef> C::*list) {
     for (int k : {0, 1, 4, 2, 3})
         checked::set_scale(who, list, k, kScaleHidden);
@@ -41,7 +41,7 @@ void hide_third_stage(const W& who, std::vector<ObjectRef> C::*list) {
 
 // Widgets 0 and 1 to scale 1, 2 and 3 to scale 2
 template <class W, class C>
-    requires std::derived_from<W, C>
+requires std::derived_from<W, C>
 void restore(const W& who, std::vector<ObjectRef> C::*list) {
     checked::set_scale(who, list, 0, kScaleOne);
     checked::set_scale(who, list, 1, kScaleOne);
@@ -51,7 +51,7 @@ void restore(const W& who, std::vector<ObjectRef> C::*list) {
 
 // The third-stage layout: steering and the stage-3 brake small, the brake pedal hidden, gas and throttle at 1
 template <class W, class C>
-    requires std::derived_from<W, C>
+requires std::derived_from<W, C>
 void restore_third_stage(const W& who, std::vector<ObjectRef> C::*list) {
     checked::set_scale(who, list, 0, kScaleThirdStage);
     checked::set_scale(who, list, 1, kScaleHidden);
@@ -62,7 +62,7 @@ void restore_third_stage(const W& who, std::vector<ObjectRef> C::*list) {
 
 // The throttle slider back to neutral (set as code does: its change binding fires)
 template <class W, class C>
-    requires std::derived_from<W, C>
+requires std::derived_from<W, C>
 void set_throttle_neutral(const W& who, std::vector<ObjectRef> C::*list) {
     checked::set_slider(who, checked::entry(who, list, kThrottle), kThrottleNeutral);
 }

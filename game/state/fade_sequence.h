@@ -29,22 +29,21 @@ inline constexpr float kFadeInStepSeconds = 0.1f;
 
 // The owner's fields and moments of a fade
 template <class Owner> struct Fade {
-    ObjectRef Owner::*image;          // the full-screen image whose alpha is faded
-    float Owner::*out_alpha;          // alpha while fading out (`tranparancy`)
-    float Owner::*in_alpha;           // alpha while fading in (`tranparancy1`)
-    Routine (Owner::*fade_out)();     // the owner's fade-out step, started for each next step
-    Routine (Owner::*fade_in)();      // the owner's fade-in step
-    void (Owner::*dark)();            // once black, after the hold
-    void (Owner::*after_in_wait)();   // after each fade-in wait; may be null
-    void (Owner::*bright)();          // once clear, before the image goes; may be null
-    void (Owner::*closing)();         // after the image went
-    const char* finished_line;        // debug line of the first fade of the run to finish
+    ObjectRef Owner::*image;        // the full-screen image whose alpha is faded
+    float Owner::*out_alpha;        // alpha while fading out (`tranparancy`)
+    float Owner::*in_alpha;         // alpha while fading in (`tranparancy1`)
+    Routine (Owner::*fade_out)();   // the owner's fade-out step, started for each next step
+    Routine (Owner::*fade_in)();    // the owner's fade-in step
+    void (Owner::*dark)();          // once black, after the hold
+    void (Owner::*after_in_wait)(); // after each fade-in wait; may be null
+    void (Owner::*bright)();        // once clear, before the image goes; may be null
+    void (Owner::*closing)();       // after the image went
+    const char* finished_line;      // debug line of the first fade of the run to finish
 };
 
 // One fade-out step: show the image, wait, darken; the next step, or once black the hold, `dark` and the fade-in
 template <class Owner>
-    requires std::derived_from<Owner, Behaviour>
-Routine fade_out_step(Owner& owner, Fade<Owner> f) {
+requires std::derived_from<Owner, Behaviour> Routine fade_out_step(Owner& owner, Fade<Owner> f) {
     checked::set_active(owner, f.image, true);
     co_await wait_seconds(kFadeOutStepSeconds);
     float& alpha = owner.*f.out_alpha;
@@ -61,8 +60,7 @@ Routine fade_out_step(Owner& owner, Fade<Owner> f) {
 
 // One fade-in step: wait, lighten; the next step, or once clear `bright`, the image gone and `closing`
 template <class Owner>
-    requires std::derived_from<Owner, Behaviour>
-Routine fade_in_step(Owner& owner, Fade<Owner> f) {
+requires std::derived_from<Owner, Behaviour> Routine fade_in_step(Owner& owner, Fade<Owner> f) {
     co_await wait_seconds(kFadeInStepSeconds);
     if (f.after_in_wait) (owner.*f.after_in_wait)();
     float& alpha = owner.*f.in_alpha;

@@ -79,11 +79,11 @@ ObjectRef GameManager::*GameManager::level_root(int n) {
 }
 
 ObjectRef GameManager::*GameManager::level_camera(int n) {
-    static constexpr ObjectRef GameManager::*cams[] = {
-        &GameManager::go_Level1Camera, &GameManager::go_Level2Camera, &GameManager::go_Level3Camera,
-        &GameManager::go_Level4Camera, &GameManager::go_Level5Camera, &GameManager::go_Level6Camera,
-        &GameManager::go_Level7Camera, &GameManager::go_Level8Camera, &GameManager::go_Level9Camera,
-        &GameManager::go_Level10Camera};
+    static constexpr ObjectRef GameManager::*cams[] = {&GameManager::go_Level1Camera, &GameManager::go_Level2Camera,
+                                                       &GameManager::go_Level3Camera, &GameManager::go_Level4Camera,
+                                                       &GameManager::go_Level5Camera, &GameManager::go_Level6Camera,
+                                                       &GameManager::go_Level7Camera, &GameManager::go_Level8Camera,
+                                                       &GameManager::go_Level9Camera, &GameManager::go_Level10Camera};
     if (n < 1 || n > 10) return nullptr;
     return cams[n - 1];
 }

@@ -18,9 +18,7 @@ namespace th {
 
 Ref<controlshide> controlshide::instance;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void controlshide::describe(TypeInfo<controlshide>& t) {
     t.field("controls", &controlshide::controls); // 4 entries

@@ -9,6 +9,7 @@
 #include "engine/device/device.h"
 #include "engine/log/log.h"
 #include "engine/ui/text.h"
+
 #include "tests/ui/ui_test_support.h"
 
 namespace th::test {
@@ -57,7 +58,8 @@ protected:
     // Advances the provider by `seconds` in frames of `step`
     void run(float seconds, float step = 0.1f) {
         int frames = static_cast<int>(seconds / step + 0.5f);
-        for (int i = 0; i < frames; ++i) ads->update(step);
+        for (int i = 0; i < frames; ++i)
+            ads->update(step);
     }
     void loaded_interstitial(const std::string& id) {
         ads->load_interstitial(id, game_ad_request(false));
@@ -118,7 +120,8 @@ TEST_F(HouseAds, LoadsCompleteAfterTheDelayInRealTimeAndNotBefore) {
         // Game time is frozen (the game shows adverts while paused); the provider only counts real time
         clock.set_time_scale(0.0f);
         int frames = static_cast<int>(c.load_seconds / c.step + 0.5f);
-        for (int i = 0; i < frames - 1; ++i) ads->update(c.step);
+        for (int i = 0; i < frames - 1; ++i)
+            ads->update(c.step);
         EXPECT_FALSE(is_loaded()) << c.label;
         EXPECT_TRUE(events.events.empty()) << c.label;
         ads->update(c.step);
@@ -181,7 +184,8 @@ TEST_F(HouseAds, RandomFailuresFollowTheSeedAndTheRate) {
             ads->load_rewarded("r" + std::to_string(i), game_ad_request(true));
         }
         run(0.5f);
-        for (int i = 0; i < 40; ++i) out += ads->rewarded_loaded("r" + std::to_string(i)) ? '1' : '0';
+        for (int i = 0; i < 40; ++i)
+            out += ads->rewarded_loaded("r" + std::to_string(i)) ? '1' : '0';
         return out;
     };
     EXPECT_EQ(outcomes(0.0f, 7), std::string(40, '1'));
@@ -286,8 +290,8 @@ TEST_F(HouseAds, TheBannerTakesTapsBeforeTheGame) {
 
     tap({640, 700});
     EXPECT_TRUE(calls().empty());
-    EXPECT_EQ(events.events, (std::vector<std::string>{"banner:loaded", "banner:opening", "banner:left",
-                                                       "banner:closed"}));
+    EXPECT_EQ(events.events,
+              (std::vector<std::string>{"banner:loaded", "banner:opening", "banner:left", "banner:closed"}));
     EXPECT_EQ(dev.count("open_url https://example.invalid/tidehaul"), 1);
 
     ads->hide_banner();
@@ -344,7 +348,8 @@ TEST_F(HouseAds, AListenerMayLoadTheNextAdvertFromANotification) {
     const std::vector<std::string> ids{"inter-0", "inter-1", "inter-2"};
     events.on_interstitial_done = [&](const std::string& id) {
         size_t i = 0;
-        while (ids[i] != id) ++i;
+        while (ids[i] != id)
+            ++i;
         ads->destroy_interstitial(id);
         ads->load_interstitial(ids[(i + 1) % ids.size()], game_ad_request(false));
     };
@@ -418,5 +423,5 @@ TEST_F(HouseAds, TheAdvertObjectsSurviveSceneChangesAndAreRebuiltWhenGone) {
     EXPECT_EQ(world.find("HouseAds"), nullptr);
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

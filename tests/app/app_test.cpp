@@ -1,12 +1,11 @@
 // The executable as a player's tools and the test scripts use it.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,7 +18,7 @@ namespace fs = std::filesystem;
 
 struct Outcome {
     int code = -1;
-    std::string output;  // stdout and stderr
+    std::string output; // stdout and stderr
 };
 
 // Arguments are fixed strings from this file, never outside input
@@ -30,7 +29,8 @@ Outcome run(const std::string& args, const std::string& env = "") {
     if (!p) return r;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.output.append(buf, n);
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -72,9 +72,7 @@ TEST_F(AppTest, UsageErrorsExitWithTwo) {
 }
 
 TEST_F(AppTest, BadScriptLineExitsWithTwoNamingTheLine) {
-    {
-        std::ofstream(dir / "bad.txt") << "wait 1\njump 2\n";
-    }
+    { std::ofstream(dir / "bad.txt") << "wait 1\njump 2\n"; }
     Outcome r = run("--headless --script " + (dir / "bad.txt").string() + " " + data_args());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("bad.txt:2: unknown action 'jump'"), std::string::npos) << r.output;
@@ -91,8 +89,8 @@ TEST_F(AppTest, HelpAndVersion) {
 }
 
 TEST_F(AppTest, FixtureSceneWritesTheSummary) {
-    Outcome r = run("--headless --scene " + std::string(TIDEHAUL_TEST_FIXTURES) + "/spinner.json --seconds 1 " +
-                data_args());
+    Outcome r =
+        run("--headless --scene " + std::string(TIDEHAUL_TEST_FIXTURES) + "/spinner.json --seconds 1 " + data_args());
     ASSERT_EQ(r.code, 0) << r.output;
     auto s = state();
     ASSERT_FALSE(s.is_discarded());
@@ -158,19 +156,26 @@ TEST_F(AppTest, AScriptRunsToItsLastLine) {
         const char* name;
         const char* script;
         int code;
-        const char* message;  // in the output, "" for none
-        int frame;            // the summary's frame count, -1 when no summary is checked
+        const char* message; // in the output, "" for none
+        int frame;           // the summary's frame count, -1 when no summary is checked
         nlohmann::json popups;
     };
     const Case cases[] = {
         {"last line after many taps",
-         "wait 1\ntap @resetcar\ntap @resetcar\ntap @resetcar\ntap @resetcar\ntap NoSuchObject\n", 3,
-         "s.txt:6: no active object named 'NoSuchObject'", -1, {}},
+         "wait 1\ntap @resetcar\ntap @resetcar\ntap @resetcar\ntap @resetcar\ntap NoSuchObject\n",
+         3,
+         "s.txt:6: no active object named 'NoSuchObject'",
+         -1,
+         {}},
         {"trailing wait", "wait 0.5\n", 0, "", 30, nlohmann::json::array()},
         // The tap landed: the pause popup is up
         {"tap on the last line", "wait 0.5\ntap PauseBtn\n", 0, "", 32, nlohmann::json::array({0})},
-        {"wait too long for a run", "wait 1\nwait 1e30\n", 2,
-         "s.txt:2: the script's waits come to more than 100000000 frames", -1, {}},
+        {"wait too long for a run",
+         "wait 1\nwait 1e30\n",
+         2,
+         "s.txt:2: the script's waits come to more than 100000000 frames",
+         -1,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,21 +199,22 @@ TEST_F(AppTest, ARunCutShortBeforeTheScriptEndsSaysSo) {
     std::ofstream(dir / "s.txt") << "wait 1\ntap PauseBtn\n";
     Outcome r = run("--headless --level 1 --frames 10 --script " + (dir / "s.txt").string() + " " + data_args());
     EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("the run ended before " + (dir / "s.txt").string() + ":2"), std::string::npos)
-        << r.output;
+    EXPECT_NE(r.output.find("the run ended before " + (dir / "s.txt").string() + ":2"), std::string::npos) << r.output;
 }
 
 TEST_F(AppTest, StoredBytesThatAreNotUtf8AreReplacedInTheSummary) {
     {
         auto store = th::open_sqlite_store((dir / "prefs.sqlite").string());
-        store->set_string("name", "A\xff" "B");
+        store->set_string("name", "A\xff"
+                                  "B");
         store->set_int("key\xfe", 3);
     }
     Outcome r = run("--headless --frames 2 " + data_args());
     ASSERT_EQ(r.code, 0) << r.output;
     auto s = state();
     ASSERT_FALSE(s.is_discarded());
-    EXPECT_EQ(s["prefs"]["name"], "A\xef\xbf\xbd" "B");
+    EXPECT_EQ(s["prefs"]["name"], "A\xef\xbf\xbd"
+                                  "B");
     EXPECT_EQ(s["prefs"]["key\xef\xbf\xbd"], 3);
 }
 
@@ -232,9 +238,9 @@ TEST_F(AppTest, AFirstSceneThatFailsToLoadExitsWithTheLoadersMessage) {
          "tidehaul: cannot load the build list: /nonexistent/settings.json: build_list: missing"},
         {"--content " + content.string() + " --level 1",
          "tidehaul: cannot load the scene 'Gameplay': scenes/gameplay.json: not valid JSON: parse error at line 2"},
-        {"--content " + menuless.string(), "tidehaul: cannot load the first scene 'MainMenu': " +
-                                               (menuless / "scenes" / "main_menu.json").string() +
-                                               ": cannot read the file"},
+        {"--content " + menuless.string(),
+         "tidehaul: cannot load the first scene 'MainMenu': " + (menuless / "scenes" / "main_menu.json").string() +
+             ": cannot read the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -266,4 +272,4 @@ TEST_F(AppTest, NoDisplayIsAClearError) {
     EXPECT_NE(r.output.find("xvfb-run"), std::string::npos) << r.output;
 }
 
-}  // namespace
+} // namespace

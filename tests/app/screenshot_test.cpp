@@ -1,7 +1,4 @@
 // Smoke test of the real window: the game draws the main menu and a level into PNGs that are not blank.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +6,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool have_xvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 struct Picture {
     int w = 0, h = 0;
@@ -82,11 +83,14 @@ protected:
     std::string output() const {
         std::ifstream in(dir / "out.txt");
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
         std::string text = std::to_string(lines.size()) + " lines of output\n";
-        for (size_t n = lines.size() > 30 ? lines.size() - 30 : 0; n < lines.size(); ++n) text += lines[n] + "\n";
+        for (size_t n = lines.size() > 30 ? lines.size() - 30 : 0; n < lines.size(); ++n)
+            text += lines[n] + "\n";
         std::ifstream xvfb(dir / "xvfb.txt");
-        for (std::string line; std::getline(xvfb, line);) text += "xvfb-run: " + line + "\n";
+        for (std::string line; std::getline(xvfb, line);)
+            text += "xvfb-run: " + line + "\n";
         return text;
     }
     fs::path dir;
@@ -138,11 +142,11 @@ TEST_F(ScreenshotTest, AContentFolderBringsItsOwnShadersAndModels) {
     fs::path png = dir / "level.png";
     ASSERT_EQ(shoot("--level 2 --frames 10 --content " + content.string(), png), 0) << read_all(dir / "out.txt");
     std::string out = read_all(dir / "out.txt");
-    for (const std::string& said : std::vector<std::string>{
-             "shader 'Water' does not compile: " + (content / "shaders/water.glsl").string(),
-             "; using the installed shaders/water.glsl",
-             "model 'enemy_ship': " + (content / "models/enemy_ship.gltf").string(),
-             "; using the installed models/enemy_ship.gltf"}) {
+    for (const std::string& said :
+         std::vector<std::string>{"shader 'Water' does not compile: " + (content / "shaders/water.glsl").string(),
+                                  "; using the installed shaders/water.glsl",
+                                  "model 'enemy_ship': " + (content / "models/enemy_ship.gltf").string(),
+                                  "; using the installed models/enemy_ship.gltf"}) {
         EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;
     }
     // The folder's sky is magenta: above the horizon, between the timer and the buttons
@@ -158,4 +162,4 @@ TEST_F(ScreenshotTest, AContentFolderBringsItsOwnShadersAndModels) {
     EXPECT_GT(magenta, 60 * 280 / 2);
 }
 
-}  // namespace
+} // namespace

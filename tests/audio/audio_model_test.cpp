@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+
 #include "tests/audio/audio_test_support.h"
 
 namespace th::test {
@@ -202,5 +203,5 @@ TEST_F(AudioModel, UnknownClipsAreReportedOnce) {
     EXPECT_FALSE(s->is_playing());
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -39,7 +39,8 @@ protected:
     // Frames of 1/60 s until `seconds` have passed
     void run(float seconds) {
         int frames = static_cast<int>(std::lround(seconds * 60.0f));
-        for (int i = 0; i < frames; ++i) system->update(1.0f / 60.0f);
+        for (int i = 0; i < frames; ++i)
+            system->update(1.0f / 60.0f);
     }
     const NullAudioBackend::Voice* only_voice() const {
         return backend->voices().size() == 1 ? &backend->voices().begin()->second : nullptr;
@@ -50,4 +51,4 @@ protected:
     std::unique_ptr<AudioSystem> system;
 };
 
-}  // namespace th::test
+} // namespace th::test

@@ -7,9 +7,9 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/audio_types.h"
+#include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
-#include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/log/log.h"
 
 namespace th::test {
@@ -41,7 +41,8 @@ TEST_F(SdlAudio, OpensWithTheDummyDriverAndPlaysAClipToItsEnd) {
     EXPECT_EQ(backend.voice_volume(v), 128) << "gains above 1 are kept at full volume";
 
     // The dummy device consumes audio in real time
-    for (int i = 0; i < 100 && backend.voice_active(v); ++i) SDL_Delay(10);
+    for (int i = 0; i < 100 && backend.voice_active(v); ++i)
+        SDL_Delay(10);
     backend.update(0.0f);
     EXPECT_FALSE(backend.voice_active(v));
 }
@@ -102,5 +103,5 @@ TEST_F(SdlAudio, AnUnusableDriverFallsBackToDummyAndSaysSoOnce) {
     EXPECT_NE(backend.play(*clip, {}), kNoVoice);
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -86,5 +86,5 @@ TEST(Synth, WavEncodingHasAValidHeader) {
     EXPECT_EQ(static_cast<int16_t>(wav[46] | (wav[47] << 8)), 1000);
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -1,7 +1,7 @@
 // Reading the build list out of the settings: every malformed shape is refused with the file and the field.
-#include "engine/core/build_list.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/build_list.h"
 
 namespace th::test {
 namespace {
@@ -50,5 +50,5 @@ TEST(BuildList, MalformedListsAreRefusedWhole) {
     }
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

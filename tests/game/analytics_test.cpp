@@ -1,15 +1,13 @@
-#include <signal.h>
-#include <sys/resource.h>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,7 +114,8 @@ TEST_F(AnalyticsTest, FileSinkStartsTheFirstEventOnALineOfItsOwn) {
     const Case cases[] = {
         {"no file", "", {kStartLine}},
         {"whole lines", "{\"event\":\"MainMenu\"}\n", {"{\"event\":\"MainMenu\"}", kStartLine}},
-        {"a line cut short", "{\"event\":\"MainMenu\"}\n{\"event\":\"Gam",
+        {"a line cut short",
+         "{\"event\":\"MainMenu\"}\n{\"event\":\"Gam",
          {"{\"event\":\"MainMenu\"}", "{\"event\":\"Gam", kStartLine}},
     };
     const std::string path = scratch("analytics_tail.jsonl");

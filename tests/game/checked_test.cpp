@@ -74,8 +74,8 @@ TEST_F(SilentSkipTest, SteeringReportsAMissingPedalOrSliderOnce) {
     struct Case {
         const char* what;
         std::function<void(Director&)> remove;
-        float held;         // the slider while frames run
-        int per_frame;      // lines the per-frame step writes over many frames
+        float held;    // the slider while frames run
+        int per_frame; // lines the per-frame step writes over many frames
         std::string line;
     };
     const std::string who = "shipconrols on 'GamePlay': ";

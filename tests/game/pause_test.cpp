@@ -156,8 +156,18 @@ TEST_F(PauseTest, ResumeCountsABoasOnlyOnceItHasBeenCreated) {
     };
     auto add = [](SceneObject* o) { o->add_component("boas"); };
     const Case cases[] = {
-        {"on an object never active", [&](SceneObject* o) { o->set_active(false); add(o); }, true},
-        {"created, then its object hidden", [&](SceneObject* o) { add(o); o->set_active(false); }, false},
+        {"on an object never active",
+         [&](SceneObject* o) {
+             o->set_active(false);
+             add(o);
+         },
+         true},
+        {"created, then its object hidden",
+         [&](SceneObject* o) {
+             add(o);
+             o->set_active(false);
+         },
+         false},
         {"created on an active object", [&](SceneObject* o) { add(o); }, false},
         {"created and destroyed",
          [&](SceneObject* o) {

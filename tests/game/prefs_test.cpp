@@ -1,9 +1,8 @@
+#include <filesystem>
+#include <functional>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <functional>
 
 #include "game/state/app_constants.h"
 #include "game/state/bool_prefs.h"
@@ -127,9 +126,7 @@ public:
         change();
         store_->set_float(key, value);
     }
-    float get_float(const std::string& key, float fallback) const override {
-        return store_->get_float(key, fallback);
-    }
+    float get_float(const std::string& key, float fallback) const override { return store_->get_float(key, fallback); }
     void set_string(const std::string& key, const std::string& value) override {
         change();
         store_->set_string(key, value);
@@ -204,7 +201,8 @@ TEST_P(FirstRunKill, LeavesTheSetupWholeOrNotStarted) {
         }
         auto saved = open_sqlite_store(file);
         int found = 0;
-        for (const std::string& key : setup.keys) found += saved->has_key(key) ? 1 : 0;
+        for (const std::string& key : setup.keys)
+            found += saved->has_key(key) ? 1 : 0;
         EXPECT_EQ(found, kill_at <= writes ? 0 : writes);
     }
     std::filesystem::remove_all(folder);
@@ -212,24 +210,25 @@ TEST_P(FirstRunKill, LeavesTheSetupWholeOrNotStarted) {
 
 std::vector<std::string> lock_keys() {
     std::vector<std::string> keys = {AppConstants::IS_FIRST_TIME, AppConstants::CHECK_LEVEL_1_LOCKED};
-    for (int n = 2; n <= 12; ++n) keys.push_back("LEVEL_" + std::to_string(n) + "_LOCKED");
+    for (int n = 2; n <= 12; ++n)
+        keys.push_back("LEVEL_" + std::to_string(n) + "_LOCKED");
     return keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Setups, FirstRunKill,
-    ::testing::Values(
-        FirstRunSetup{"locks", lock_keys(),
-                      [](Engine& e) { e.world().create_object("Locks")->add_component<LockInApps>(); }},
-        FirstRunSetup{"switches",
-                      {"Music", "Sound", "Vibration", "FirstTime"},
-                      [](Engine& e) {
-                          build_sound_rig(e.world());
-                          e.frame(1.0f / 60.0f);
-                      }},
-        FirstRunSetup{"jet_skis",
-                      {"JETSKI1", "JETSKI2", "JETSKI3", "JETSKI4", "JETSKI5", "WORLD22"},
-                      [](Engine& e) { e.world().create_object("Garage")->add_component<prefs1>()->setFIRST(); }}),
+    ::testing::Values(FirstRunSetup{"locks", lock_keys(),
+                                    [](Engine& e) { e.world().create_object("Locks")->add_component<LockInApps>(); }},
+                      FirstRunSetup{"switches",
+                                    {"Music", "Sound", "Vibration", "FirstTime"},
+                                    [](Engine& e) {
+                                        build_sound_rig(e.world());
+                                        e.frame(1.0f / 60.0f);
+                                    }},
+                      FirstRunSetup{
+                          "jet_skis",
+                          {"JETSKI1", "JETSKI2", "JETSKI3", "JETSKI4", "JETSKI5", "WORLD22"},
+                          [](Engine& e) { e.world().create_object("Garage")->add_component<prefs1>()->setFIRST(); }}),
     [](const ::testing::TestParamInfo<FirstRunSetup>& info) { return std::string(info.param.name); });
 
 } // namespace

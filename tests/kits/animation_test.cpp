@@ -1,6 +1,6 @@
-#include "engine/kits/animation/animation.h"
-
 #include <cmath>
+
+#include "engine/kits/animation/animation.h"
 
 #include "tests/kits/kit_test_support.h"
 
@@ -113,12 +113,12 @@ TEST_F(AnimationTest, EventsRepeatPerCycleForEachWrapMode) {
     struct Case {
         WrapMode wrap;
         float event_time;
-        int expected;  // calls over 4.6 s of a 1 s clip
+        int expected; // calls over 4.6 s of a 1 s clip
     };
     // Loop: once per cycle. Ping-pong: a middle event twice per turn (forward and back), an end event once
-    const Case cases[] = {{WrapMode::Once, 0.5f, 1},        {WrapMode::ClampForever, 0.5f, 1},
-                          {WrapMode::Loop, 0.5f, 5},        {WrapMode::Loop, 0.0f, 5},
-                          {WrapMode::PingPong, 0.25f, 5},   {WrapMode::PingPong, 1.0f, 2},
+    const Case cases[] = {{WrapMode::Once, 0.5f, 1},      {WrapMode::ClampForever, 0.5f, 1},
+                          {WrapMode::Loop, 0.5f, 5},      {WrapMode::Loop, 0.0f, 5},
+                          {WrapMode::PingPong, 0.25f, 5}, {WrapMode::PingPong, 1.0f, 2},
                           {WrapMode::PingPong, 0.0f, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(wrap_mode_name(c.wrap)) + " event at " + std::to_string(c.event_time));
@@ -133,7 +133,8 @@ TEST_F(AnimationTest, EventsRepeatPerCycleForEachWrapMode) {
         clip.events.push_back({c.event_time, "ping", {}, {}});
         anim->clips.push_back(clip);
         anim->play("Spin");
-        for (int i = 0; i < 46; ++i) anim->advance(0.1f);
+        for (int i = 0; i < 46; ++i)
+            anim->advance(0.1f);
         EXPECT_EQ(rec->count("ping"), c.expected);
         world_.destroy(o);
         frame();
@@ -235,7 +236,8 @@ TEST_F(AnimationTest, BadClipsReportFileObjectAndField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
         std::string scene = std::string(R"({"objects": [{"name": "Door", "components": [{"type": "Animation",
-            "clips": [)") + c.clip + "]}]}]}";
+            "clips": [)") + c.clip +
+                            "]}]}]}";
         auto faults = load(scene);
         ASSERT_FALSE(faults.empty());
         EXPECT_TRUE(any_contains(faults, "test.json: object 'Door'")) << faults.front();
@@ -291,5 +293,5 @@ TEST_F(AnimationTest, AnimatorParametersReadBackAndUnknownOnesWarn) {
     EXPECT_EQ(a->get_integer("Speed"), 0);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

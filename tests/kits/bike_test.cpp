@@ -1,5 +1,4 @@
 #include "engine/kits/bike/bike.h"
-
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -121,7 +120,6 @@ TEST_F(BikeTest, RiderFallsOffWhileFallingIsSetAndIsSeatedAgainAfter) {
     EXPECT_NEAR(rider->transform().local_euler_angles().x, 0.0f, 1e-3f);
 }
 
-
 // The ground under the bike: a quay top at y 4 from z -20 to 60, a ramp climbing 20 degrees from z 10 to 30, and
 // nothing beyond z 60
 class BikeGroundTest : public BikeTest {
@@ -203,5 +201,5 @@ TEST_F(BikeGroundTest, RidesAtItsRideHeightAndIgnoresItsOwnBodyAndTriggers) {
     world_.destroy(gate);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

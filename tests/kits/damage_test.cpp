@@ -1,8 +1,8 @@
 #include "engine/kits/damage/damage.h"
-
 #include "engine/kits/damage/impact_damage.h"
 #include "engine/kits/particles/particle_emitter.h"
 #include "engine/physics/collider.h"
+
 #include "tests/kits/kit_test_support.h"
 
 namespace th {
@@ -177,7 +177,7 @@ TEST_F(KitTest, HardImpactsAboveTheThresholdBecomeDamage) {
         const char* what;
         SceneObject* other;
         Vec3 relative_velocity;
-        float expected;  // 0: no event
+        float expected; // 0: no event
     };
     const Case cases[] = {
         {"head-on at 14", pier, Vec3(0, 0, -14), 3.0f},
@@ -219,5 +219,5 @@ TEST_F(KitTest, HardImpactsAboveTheThresholdBecomeDamage) {
     EXPECT_EQ(probe->hits.size(), 2u);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

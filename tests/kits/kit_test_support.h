@@ -1,10 +1,10 @@
 #pragma once
 // A world with its clock and scheduler, stepped frame by frame like the engine loop, and a behaviour
 // that records the methods called on it by name.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/core_types.h"
 #include "engine/core/registry.h"
@@ -32,7 +32,8 @@ public:
 
     int count(const std::string& method) const {
         int n = 0;
-        for (const auto& c : calls) n += c.method == method;
+        for (const auto& c : calls)
+            n += c.method == method;
         return n;
     }
     void record(const std::string& m, MethodArg a = {}) {
@@ -84,7 +85,8 @@ protected:
     }
     void run_for(float seconds, float dt = 1.0f / 60.0f) {
         int n = static_cast<int>(seconds / dt + 0.5f);
-        for (int i = 0; i < n; ++i) frame(dt);
+        for (int i = 0; i < n; ++i)
+            frame(dt);
     }
 
     // Loads scene text into the world; the faults come back for checking
@@ -112,4 +114,4 @@ protected:
     Scheduler scheduler_;
 };
 
-}  // namespace th::kit_test
+} // namespace th::kit_test

@@ -1,6 +1,5 @@
 // Costs of the kits' per-frame work and of the navigation build, on small scenes like the game's
 #include <benchmark/benchmark.h>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
@@ -28,10 +27,12 @@ void BM_ParticleFrame20x100(benchmark::State& state) {
         emitters.push_back(e);
     }
     for (int f = 0; f < 120; ++f) {
-        for (auto* e : emitters) e->advance(1.0f / 60.0f);
+        for (auto* e : emitters)
+            e->advance(1.0f / 60.0f);
     }
     for (auto _ : state) {
-        for (auto* e : emitters) e->advance(1.0f / 60.0f);
+        for (auto* e : emitters)
+            e->advance(1.0f / 60.0f);
         benchmark::DoNotOptimize(emitters.front()->particles().data());
     }
     state.counters["particles"] = static_cast<double>(emitters.size() * emitters.front()->alive_count());
@@ -103,7 +104,8 @@ void BM_AnimationFrame(benchmark::State& state) {
     auto* anim = o->add_component<Animation>();
     anim->clips.push_back(clip);
     anim->play("Idle");
-    for (auto _ : state) anim->advance(1.0f / 60.0f);
+    for (auto _ : state)
+        anim->advance(1.0f / 60.0f);
 }
 BENCHMARK(BM_AnimationFrame);
 
@@ -115,7 +117,8 @@ void BM_MinimapEntries60(benchmark::State& state) {
     map->set_target(&player->transform());
     for (int i = 0; i < 60; ++i) {
         SceneObject* o = world.create_object("Icon" + std::to_string(i));
-        o->transform().set_position(Vec3(static_cast<float>(i * 7 % 150) - 75.0f, 0, static_cast<float>(i * 13 % 150) - 75.0f));
+        o->transform().set_position(
+            Vec3(static_cast<float>(i * 7 % 150) - 75.0f, 0, static_cast<float>(i * 13 % 150) - 75.0f));
         o->add_component<MapIcon>();
     }
     for (auto _ : state) {
@@ -125,7 +128,7 @@ void BM_MinimapEntries60(benchmark::State& state) {
 }
 BENCHMARK(BM_MinimapEntries60);
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th
 
 BENCHMARK_MAIN();

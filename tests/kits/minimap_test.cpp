@@ -1,11 +1,11 @@
-#include "engine/kits/minimap/minimap.h"
-
 #include "engine/input/input.h"
+#include "engine/kits/minimap/minimap.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_draw_builder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
+
 #include "tests/kits/kit_test_support.h"
 #include "tests/ui/ui_test_sprites.h"
 
@@ -62,7 +62,8 @@ TEST_F(MinimapTest, IconsShowOnlyWhileVisibleEnabledActiveAndPresent) {
         c.hide();
         EXPECT_FALSE(listed(icon));
         bool reported_hidden = false;
-        for (const auto& e : map->entries(true)) reported_hidden |= e.icon == icon && !e.visible;
+        for (const auto& e : map->entries(true))
+            reported_hidden |= e.icon == icon && !e.visible;
         EXPECT_TRUE(reported_hidden);
         c.show();
         EXPECT_TRUE(listed(icon));
@@ -125,7 +126,7 @@ TEST_F(MinimapTest, DrawsItsPanelViewAndIconsIntoTheUiInsideItsRectangle) {
     canvas->add_component<Canvas>();
     SceneObject* map_object = &map->object();
     map_object->transform().set_parent(&canvas->transform(), false);
-    map_object->add_component<UiRect>()->set_fixed({0, 0}, {200, 200}, {120, 600});  // (20, 500) to (220, 700)
+    map_object->add_component<UiRect>()->set_fixed({0, 0}, {200, 200}, {120, 600}); // (20, 500) to (220, 700)
     map_object->add_component<Image>()->sprite = "circle";
     SceneObject* frame_object = world_.create_object("Frame", &map_object->transform());
     frame_object->add_component<Image>()->sprite = "circle";
@@ -136,7 +137,7 @@ TEST_F(MinimapTest, DrawsItsPanelViewAndIconsIntoTheUiInsideItsRectangle) {
     MapIcon* goal = icon_at("Goal", Vec3(25, 0, 0));
     MapIcon* far = icon_at("Far", Vec3(0, 0, -500));
     far->clamp_to_edge = true;
-    icon_at("Lost", Vec3(0, 0, 500));  // out of range, not kept on the edge
+    icon_at("Lost", Vec3(0, 0, 500)); // out of range, not kept on the edge
 
     test::TestSprites sprites;
     UiSystem ui;
@@ -189,5 +190,5 @@ TEST_F(MinimapTest, DrawsItsPanelViewAndIconsIntoTheUiInsideItsRectangle) {
     EXPECT_EQ(test::primitives_of(list, *map_object).size(), 1u);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

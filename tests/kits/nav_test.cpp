@@ -1,6 +1,6 @@
-#include "engine/kits/nav/navigation.h"
-
 #include <fstream>
+
+#include "engine/kits/nav/navigation.h"
 
 #include "tests/kits/kit_test_support.h"
 
@@ -127,5 +127,5 @@ TEST_F(KitTest, NavigationMeshIsBuiltWhenTheSceneLoads) {
     std::remove(path.c_str());
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

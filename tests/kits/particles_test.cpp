@@ -18,7 +18,8 @@ TEST_F(KitTest, ParticleEmitterKeepsToItsMaximumAndItsLifetime) {
     for (int i = 0; i < 120; ++i) {
         frame();
         most = std::max(most, e->alive_count());
-        for (const Particle& p : e->particles()) ASSERT_LE(p.age, p.lifetime);
+        for (const Particle& p : e->particles())
+            ASSERT_LE(p.age, p.lifetime);
     }
     EXPECT_EQ(most, 50u);
 
@@ -57,7 +58,7 @@ TEST_F(KitTest, ParticleEmitterRateBurstAndDurationAddUp) {
 TEST_F(KitTest, ParticlesMoveInTheirConeAndFadeOverLife) {
     SceneObject* jet = world_.create_object("Wake");
     jet->transform().set_position(Vec3(0, 5, 0));
-    jet->transform().set_euler_angles(Vec3(90, 0, 0));  // local up now points along world +Z
+    jet->transform().set_euler_angles(Vec3(90, 0, 0)); // local up now points along world +Z
     auto* e = jet->add_component<ParticleEmitter>();
     e->rate = 200.0f;
     e->spread = 10.0f;
@@ -82,5 +83,5 @@ TEST_F(KitTest, ParticlesMoveInTheirConeAndFadeOverLife) {
     }
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

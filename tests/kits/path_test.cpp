@@ -122,7 +122,8 @@ TEST_F(PathMoverTest, PathChildrenAndCallsLoadFromTheScene) {
 
     faults = load(R"({"objects": [{"name": "Bad", "components": [{"type": "PathMover",
         "calls": [{"waypoint": -1, "method": "x"}]}]}]})");
-    EXPECT_TRUE(any_contains(faults, "test.json: object 'Bad': PathMover.calls: [0]: waypoint call: 'waypoint' must be"))
+    EXPECT_TRUE(
+        any_contains(faults, "test.json: object 'Bad': PathMover.calls: [0]: waypoint call: 'waypoint' must be"))
         << (faults.empty() ? "" : faults.front());
 }
 
@@ -168,5 +169,5 @@ TEST_F(KitTest, ButtonPulseLoopsAroundItsRestingScaleAndRestoresItWhenDisabled) 
     }
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

@@ -87,5 +87,5 @@ TEST(Assert, WithAssertsOffNothingIsEvaluated) {
 
 #endif
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -1,13 +1,14 @@
 // Behaviour every preference store must share, run against each backend.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "engine/log/log.h"
 #include "engine/prefs/preference_store.h"
+
 #include "tests/prefs/prefs_test_support.h"
 
 namespace th::prefs_test {
@@ -18,7 +19,9 @@ struct Backend {
     std::function<std::unique_ptr<PreferenceStore>(const TempDir&)> open;
 };
 
-void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+void PrintTo(const Backend& backend, std::ostream* out) {
+    *out << backend.name;
+}
 
 class StoreContract : public ::testing::TestWithParam<Backend> {
 protected:
@@ -153,5 +156,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, StoreContract,
                                                    }}),
                          [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace th::prefs_test
+} // namespace
+} // namespace th::prefs_test

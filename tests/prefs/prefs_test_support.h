@@ -1,9 +1,6 @@
 #pragma once
 // Helpers shared by the preference store tests: a scratch folder, a table of sample values of every kind,
 // and checks that a key reads back as its own kind and as the fallback for the others.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -11,8 +8,11 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <stdlib.h>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/prefs/preference_store.h"
 
@@ -56,8 +56,12 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline Entry int_entry(std::string key, int value) { return {std::move(key), Kind::Int, value, 0.0f, ""}; }
-inline Entry float_entry(std::string key, float value) { return {std::move(key), Kind::Float, 0, value, ""}; }
+inline Entry int_entry(std::string key, int value) {
+    return {std::move(key), Kind::Int, value, 0.0f, ""};
+}
+inline Entry float_entry(std::string key, float value) {
+    return {std::move(key), Kind::Float, 0, value, ""};
+}
 inline Entry string_entry(std::string key, std::string value) {
     return {std::move(key), Kind::String, 0, 0.0f, std::move(value)};
 }
@@ -99,7 +103,9 @@ inline void put(PreferenceStore& store, const Entry& e) {
     }
 }
 
-inline std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+inline std::uint32_t bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 // The key holds exactly `e`: its own getter returns the value (floats bit for bit), the other getters
 // return their fallback instead of a conversion.
@@ -137,4 +143,4 @@ inline void expect_entries(const PreferenceStore& store, std::vector<Entry> expe
     }
 }
 
-}  // namespace th::prefs_test
+} // namespace th::prefs_test

@@ -1,24 +1,25 @@
 // The SQLite file: what survives a reopen, how damaged or unusable files are handled, full disks and crashes.
-#include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <grp.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <grp.h>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <poll.h>
+#include <signal.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/log/log.h"
 #include "engine/prefs/preference_store.h"
+
 #include "tests/prefs/prefs_test_support.h"
 
 namespace th::prefs_test {
@@ -140,7 +141,9 @@ struct Damage {
     std::function<void(const std::string& path)> apply;
 };
 
-void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
 
 class DamagedFile : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -168,56 +171,55 @@ TEST_P(DamagedFile, IsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedFile,
-    ::testing::Values(
-        Damage{"garbage", [](const std::string& path) { write_bytes(path, garbage(5000)); }},
-        Damage{"text_file", [](const std::string& path) { write_bytes(path, "volume=0.5\nlevel=3\n"); }},
-        Damage{"header_overwritten",
-               [](const std::string& path) {
-                   write_big_store(path);
-                   std::string bytes = read_bytes(path);
-                   bytes.replace(0, 100, garbage(100));
-                   write_bytes(path, bytes);
-               }},
-        Damage{"truncated",
-               [](const std::string& path) {
-                   write_big_store(path);
-                   std::string bytes = read_bytes(path);
-                   write_bytes(path, bytes.substr(0, bytes.size() / 2));
-               }},
-        Damage{"page_zeroed",
-               [](const std::string& path) {
-                   write_big_store(path);
-                   std::string bytes = read_bytes(path);
-                   ASSERT_GT(bytes.size(), 8 * 4096u);
-                   bytes.replace(4 * 4096, 4096, std::string(4096, '\0'));
-                   write_bytes(path, bytes);
-               }},
-        Damage{"page_scrambled",
-               [](const std::string& path) {
-                   write_big_store(path);
-                   std::string bytes = read_bytes(path);
-                   ASSERT_GT(bytes.size(), 8 * 4096u);
-                   bytes.replace(1 * 4096, 4096, garbage(4096));
-                   write_bytes(path, bytes);
-               }},
-        // Pages past the end of the data: only a full check of the page list notices
-        Damage{"stray_page",
-               [](const std::string& path) {
-                   open_sqlite_store(path)->set_int("a", 1);
-                   std::string bytes = read_bytes(path);
-                   bytes += std::string(4096, '\0');
-                   // The page count is a big-endian 32-bit number at byte 28 of the header
-                   bytes[31] = static_cast<char>(bytes[31] + 1);
-                   write_bytes(path, bytes);
-               }},
-        // Still a sound database, but not laid out as this game expects (another app's or version's file)
-        Damage{"column_renamed",
-               [](const std::string& path) {
-                   open_sqlite_store(path)->set_int("a", 1);
-                   std::string bytes = read_bytes(path);
-                   replace_once(bytes, "kind INTEGER", "kine INTEGER");
-                   write_bytes(path, bytes);
-               }}),
+    ::testing::Values(Damage{"garbage", [](const std::string& path) { write_bytes(path, garbage(5000)); }},
+                      Damage{"text_file", [](const std::string& path) { write_bytes(path, "volume=0.5\nlevel=3\n"); }},
+                      Damage{"header_overwritten",
+                             [](const std::string& path) {
+                                 write_big_store(path);
+                                 std::string bytes = read_bytes(path);
+                                 bytes.replace(0, 100, garbage(100));
+                                 write_bytes(path, bytes);
+                             }},
+                      Damage{"truncated",
+                             [](const std::string& path) {
+                                 write_big_store(path);
+                                 std::string bytes = read_bytes(path);
+                                 write_bytes(path, bytes.substr(0, bytes.size() / 2));
+                             }},
+                      Damage{"page_zeroed",
+                             [](const std::string& path) {
+                                 write_big_store(path);
+                                 std::string bytes = read_bytes(path);
+                                 ASSERT_GT(bytes.size(), 8 * 4096u);
+                                 bytes.replace(4 * 4096, 4096, std::string(4096, '\0'));
+                                 write_bytes(path, bytes);
+                             }},
+                      Damage{"page_scrambled",
+                             [](const std::string& path) {
+                                 write_big_store(path);
+                                 std::string bytes = read_bytes(path);
+                                 ASSERT_GT(bytes.size(), 8 * 4096u);
+                                 bytes.replace(1 * 4096, 4096, garbage(4096));
+                                 write_bytes(path, bytes);
+                             }},
+                      // Pages past the end of the data: only a full check of the page list notices
+                      Damage{"stray_page",
+                             [](const std::string& path) {
+                                 open_sqlite_store(path)->set_int("a", 1);
+                                 std::string bytes = read_bytes(path);
+                                 bytes += std::string(4096, '\0');
+                                 // The page count is a big-endian 32-bit number at byte 28 of the header
+                                 bytes[31] = static_cast<char>(bytes[31] + 1);
+                                 write_bytes(path, bytes);
+                             }},
+                      // Still a sound database, but not laid out as this game expects (another app's or version's file)
+                      Damage{"column_renamed",
+                             [](const std::string& path) {
+                                 open_sqlite_store(path)->set_int("a", 1);
+                                 std::string bytes = read_bytes(path);
+                                 replace_once(bytes, "kind INTEGER", "kine INTEGER");
+                                 write_bytes(path, bytes);
+                             }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStoreTest, EachDamagedFileTakesTheNextFreeNumber) {
@@ -282,7 +284,9 @@ struct Unusable {
     std::function<std::string(const TempDir&)> make_path;
 };
 
-void PrintTo(const Unusable& unusable, std::ostream* out) { *out << unusable.name; }
+void PrintTo(const Unusable& unusable, std::ostream* out) {
+    *out << unusable.name;
+}
 
 class UnusablePath : public SqliteStoreTest, public ::testing::WithParamInterface<Unusable> {};
 
@@ -333,7 +337,9 @@ TEST_F(SqliteStoreTest, FolderLeftInPlaceOfTheFileIsNotMoved) {
 // The player's account for permission checks: root writes anywhere, so as root a test drops to "nobody" in a
 // child process; anyone else is the player already
 constexpr uid_t k_nobody = 65534;
-bool as_root() { return geteuid() == 0; }
+bool as_root() {
+    return geteuid() == 0;
+}
 
 // Hands `path` to the player (as root; otherwise the player owns it already) with `mode`
 void give_to_player(const std::string& path, fs::perms mode) {
@@ -381,10 +387,12 @@ struct ReadOnly {
     const char* name;
     bool folder_writable;
     bool file_writable;
-    bool log_left_by_a_crash;  // the last write is still in the -wal file (which has the file's permissions)
+    bool log_left_by_a_crash; // the last write is still in the -wal file (which has the file's permissions)
 };
 
-void PrintTo(const ReadOnly& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReadOnly& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReadOnlyStore : public SqliteStoreTest, public ::testing::WithParamInterface<ReadOnly> {};
 
@@ -522,8 +530,7 @@ TEST_F(SqliteStoreTest, FailedWritesKeepTheirValuesWarnOnceAndSaveRetriesThem) {
         store->save();
     }
     expect_one_warning_naming({"'" + path_ + "'"});
-    expect_entries(*store, {int_entry("level", 2), string_entry("name", std::string(50000, 'n')),
-                            int_entry("new", 3)});
+    expect_entries(*store, {int_entry("level", 2), string_entry("name", std::string(50000, 'n')), int_entry("new", 3)});
     store->save();
     EXPECT_EQ(warnings().size(), 1u);
 
@@ -537,8 +544,7 @@ TEST_F(SqliteStoreTest, FailedWritesKeepTheirValuesWarnOnceAndSaveRetriesThem) {
 
     store.reset();
     store = open();
-    expect_entries(*store, {int_entry("level", 4), string_entry("name", std::string(50000, 'n')),
-                            int_entry("new", 3)});
+    expect_entries(*store, {int_entry("level", 4), string_entry("name", std::string(50000, 'n')), int_entry("new", 3)});
 }
 
 TEST_F(SqliteStoreTest, FailedDeleteAllIsRedoneByTheNextWrite) {
@@ -801,5 +807,5 @@ TEST_F(SqliteStoreTest, KilledBatchWriterLeavesWholeBatchesOnly) {
     }
 }
 
-}  // namespace
-}  // namespace th::prefs_test
+} // namespace
+} // namespace th::prefs_test

@@ -7,6 +7,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/water_surface.h"
+
 #include "tests/render/render_test_support.h"
 
 namespace th {
@@ -28,7 +29,8 @@ protected:
     }
     std::vector<std::string> camera_names() {
         std::vector<std::string> out;
-        for (Camera* c : scene.cameras) out.push_back(c->name());
+        for (Camera* c : scene.cameras)
+            out.push_back(c->name());
         return out;
     }
     test::WorldFixture fx;
@@ -110,13 +112,13 @@ TEST(FrustumTest, SpheresInsideAcrossAndOutside) {
         bool visible;
     };
     const Case cases[] = {
-        {{0, 0, 10}, 1, true},     // straight ahead
-        {{0, 0, -10}, 1, false},   // behind (left-handed: +Z is forward)
-        {{0, 0, -0.5f}, 1, true},  // straddles the near plane
-        {{0, 0, 150}, 1, false},   // past the far plane
-        {{40, 0, 10}, 1, false},   // far to the right
-        {{40, 0, 10}, 40, true},   // big enough to reach in
-        {{0, 12, 10}, 1, false},   // above the top plane
+        {{0, 0, 10}, 1, true},    // straight ahead
+        {{0, 0, -10}, 1, false},  // behind (left-handed: +Z is forward)
+        {{0, 0, -0.5f}, 1, true}, // straddles the near plane
+        {{0, 0, 150}, 1, false},  // past the far plane
+        {{40, 0, 10}, 1, false},  // far to the right
+        {{40, 0, 10}, 40, true},  // big enough to reach in
+        {{0, 12, 10}, 1, false},  // above the top plane
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sphere_visible(proj, c.centre, c.radius), c.visible)
@@ -131,7 +133,7 @@ TEST(LayoutTest, FitRectLetterboxesAndViewportsRound) {
     EXPECT_EQ(fit_rect({0, 0}, 16.0f / 9.0f), Vec4(0, 0, 0, 0));
     test::WorldFixture fx;
     auto* cam = fx.world.create_object("C")->add_component<Camera>();
-    cam->viewport = Vec4(0.5f, 0.25f, 0.75f, 0.5f);  // runs past the right edge: clipped
+    cam->viewport = Vec4(0.5f, 0.25f, 0.75f, 0.5f); // runs past the right edge: clipped
     EXPECT_EQ(viewport_pixels(*cam, {1280, 720}), Vec4(640, 180, 640, 360));
 }
 
@@ -168,7 +170,8 @@ TEST(WaterTest, WavesStayWithinTheirHeightAndMove) {
     w->wave_height = 0.5f;
     float lo = 1e9f, hi = -1e9f;
     for (int i = 0; i < 400; ++i) {
-        float h = w->wave_height_at(static_cast<float>(i) * 0.7f, static_cast<float>(i) * 1.3f, static_cast<float>(i) * 0.1f);
+        float h =
+            w->wave_height_at(static_cast<float>(i) * 0.7f, static_cast<float>(i) * 1.3f, static_cast<float>(i) * 0.1f);
         lo = std::min(lo, h);
         hi = std::max(hi, h);
     }
@@ -187,5 +190,5 @@ TEST(WaterTest, WavesStayWithinTheirHeightAndMove) {
     EXPECT_EQ(w->grid(), grid) << "kept while size and resolution stay";
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

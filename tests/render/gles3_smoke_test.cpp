@@ -17,6 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/resources.h"
 #include "engine/ui/ui_types.h"
+
 #include "tests/render/render_test_support.h"
 
 namespace th {
@@ -25,14 +26,15 @@ namespace {
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // top row first
+    std::vector<uint8_t> rgba; // top row first
     Color at(int x, int y) const {
         size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
         return Color{rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, 1};
     }
     int distinct_colours() const {
         std::set<uint32_t> seen;
-        for (size_t i = 0; i + 3 < rgba.size(); i += 4) seen.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            seen.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
         return static_cast<int>(seen.size());
     }
     // Share of pixels in a rectangle (top-left origin) that differ from `other` by more than a hair
@@ -49,7 +51,9 @@ struct Picture {
     }
 };
 
-float distance(const Color& a, const Color& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+float distance(const Color& a, const Color& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 // One window for the whole program: making GL contexts is the slow part
 class Gles3 : public ::testing::Environment {
@@ -85,19 +89,22 @@ std::string Gles3::why_not;
 class SmokeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!Gles3::platform) GTEST_SKIP() << "no GL window can be opened here (" << Gles3::why_not
-                                           << "); run under xvfb-run or with a display";
+        if (!Gles3::platform)
+            GTEST_SKIP() << "no GL window can be opened here (" << Gles3::why_not
+                         << "); run under xvfb-run or with a display";
         resources::set_content_dir(TIDEHAUL_CONTENT_DIR);
     }
     void load(const char* fixture) {
         std::string path = std::string(TIDEHAUL_SOURCE_DIR) + "/tests/render/fixtures/" + fixture;
         SceneLoadResult r = load_scene_file(fx.world, path, TIDEHAUL_CONTENT_DIR);
         ASSERT_TRUE(r.ok);
-        for (const auto& f : r.faults) ADD_FAILURE() << f;
+        for (const auto& f : r.faults)
+            ADD_FAILURE() << f;
     }
     Picture frame(int steps = 1, DesktopPlatform* on = nullptr) {
         DesktopPlatform& platform = on ? *on : *Gles3::platform;
-        for (int i = 0; i < steps; ++i) fx.step();
+        for (int i = 0; i < steps; ++i)
+            fx.step();
         platform.render(fx.world);
         Picture p;
         platform.make_current();
@@ -124,7 +131,8 @@ TEST_F(SmokeTest, TheFixtureSceneIsAFullPictureWithItsHud) {
     // The timer's text is drawn in its colour
     int text = 0;
     for (int y = 25; y < 85; ++y) {
-        for (int x = 560; x < 720; ++x) text += distance(with_hud.at(x, y), Color{1, 0.95f, 0.6f, 1}) < 0.25f;
+        for (int x = 560; x < 720; ++x)
+            text += distance(with_hud.at(x, y), Color{1, 0.95f, 0.6f, 1}) < 0.25f;
     }
     EXPECT_GT(text, 300);
 
@@ -246,7 +254,8 @@ TEST_F(SmokeTest, TheClayEffectRedrawsTheCameraImageAndPassesThroughWithoutItsSh
 TEST_F(SmokeTest, ScreenshotsAreOpaquePngsOfTheFrame) {
     load("hud_scene.json");
     frame(2);
-    std::string file = (std::filesystem::temp_directory_path() / ("tidehaul-shot-" + std::to_string(::getpid()) + ".png")).string();
+    std::string file =
+        (std::filesystem::temp_directory_path() / ("tidehaul-shot-" + std::to_string(::getpid()) + ".png")).string();
     std::string error;
     ASSERT_TRUE(Gles3::platform->screenshot(file, error)) << error;
     std::string bytes;
@@ -273,7 +282,8 @@ TEST_F(SmokeTest, DrawingStraightIntoTheWindowGivesTheSamePicture) {
     Picture direct = frame(0, &window);
     EXPECT_EQ(direct.width, 1280);
     EXPECT_LT(direct.differing(via_image, 0, 0, 1280, 720), 0.001f);
-    std::string file = (std::filesystem::temp_directory_path() / ("tidehaul-direct-" + std::to_string(::getpid()) + ".png")).string();
+    std::string file =
+        (std::filesystem::temp_directory_path() / ("tidehaul-direct-" + std::to_string(::getpid()) + ".png")).string();
     EXPECT_TRUE(window.screenshot(file, error)) << error;
     window.present();
     EXPECT_FALSE(window.screenshot(file, error)) << "the shown frame is gone";
@@ -314,7 +324,8 @@ TEST_F(SmokeTest, AnotherContentFolderNamesItsBrokenShadersAndTheInstalledOnesSt
     std::string error;
     log::Capture capture;
     ASSERT_TRUE(renderer.init(error)) << "the basic shaders stand in: " << error;
-    for (const char* name : {"Standard", "Unlit/Color", "UI"}) EXPECT_NE(Shader::find(name), nullptr) << name;
+    for (const char* name : {"Standard", "Unlit/Color", "UI"})
+        EXPECT_NE(Shader::find(name), nullptr) << name;
     // The file builds twice (with and without UNLIT): each build says so
     EXPECT_EQ(test::lines_with(capture, "does not compile: " + content.path("shaders/standard.glsl")), 2);
     EXPECT_EQ(test::lines_with(capture, "; using the installed shaders/standard.glsl"), 2);
@@ -323,8 +334,8 @@ TEST_F(SmokeTest, AnotherContentFolderNamesItsBrokenShadersAndTheInstalledOnesSt
     EXPECT_EQ(renderer.shader_errors().size(), 3u);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -6,6 +6,7 @@
 #include "engine/render/image_effect.h"
 #include "engine/render/material.h"
 #include "engine/render/overlay.h"
+
 #include "tests/render/render_test_support.h"
 
 namespace th {
@@ -126,5 +127,5 @@ TEST(OverlayTest, DrawersRunInOrderUntilRemoved) {
     remove_overlay(b);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/resources.h"
 #include "engine/render/shader.h"
+
 #include "tests/render/render_test_support.h"
 
 namespace th {
@@ -153,7 +154,8 @@ TEST_F(RendererMaterialsTest, CopiedObjectsShareTheirMaterials) {
 
 TEST(ShaderTest, FindAnswersOnlyAvailableShaders) {
     test::ScratchContent content;
-    content.write("shaders/shaders.json", R"({ "shaders": { "A": "a.glsl", "B/C": { "file": "a.glsl", "defines": ["X"] } } })");
+    content.write("shaders/shaders.json",
+                  R"({ "shaders": { "A": "a.glsl", "B/C": { "file": "a.glsl", "defines": ["X"] } } })");
     ASSERT_NE(Shader::find("A"), nullptr);
     ASSERT_NE(Shader::find("B/C"), nullptr);
     EXPECT_EQ(Shader::find("B/C")->defines(), std::vector<std::string>{"X"});
@@ -182,11 +184,10 @@ TEST(ShaderTest, AnotherContentFolderWithoutAUsableShaderListUsesTheInstalledOne
 TEST(ShaderTest, TheGameShadersAreDeclared) {
     resources::set_content_dir(TIDEHAUL_CONTENT_DIR);
     resources::clear();
-    for (const char* name : {"Standard", "Unlit/Color", "Water", "Sky", "UI", "Copy", "ClayShader/Clay",
-                             "Particles"}) {
+    for (const char* name : {"Standard", "Unlit/Color", "Water", "Sky", "UI", "Copy", "ClayShader/Clay", "Particles"}) {
         EXPECT_NE(Shader::find(name), nullptr) << name;
     }
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

@@ -6,6 +6,7 @@
 #include "engine/core/mesh.h"
 #include "engine/log/log.h"
 #include "engine/render/model_loader.h"
+
 #include "tests/render/render_test_support.h"
 
 namespace th {
@@ -132,7 +133,8 @@ TEST(ModelLoaderTest, AnotherContentFolderFallsBackOnInstalledModelsItCannotUse)
         int n = 0;
         for (const auto& line : capture.lines()) {
             bool all = line.level == log::Level::Error;
-            for (const auto& part : parts) all = all && line.text.find(part) != std::string::npos;
+            for (const auto& part : parts)
+                all = all && line.text.find(part) != std::string::npos;
             n += all;
         }
         return n;
@@ -181,5 +183,5 @@ TEST(ModelLoaderTest, ShippedModelsLoadWithOutwardFaces) {
     }
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

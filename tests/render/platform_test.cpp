@@ -16,13 +16,18 @@ namespace {
 
 TEST(KeyNameTest, KeysHaveTheGamesLowerCaseNames) {
     const std::pair<SDL_Keycode, const char*> cases[] = {
-        {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"}, {SDLK_SPACE, "space"}, {SDLK_RETURN, "return"},
-        {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"},    {SDLK_UP, "up"},       {SDLK_DOWN, "down"},
-        {SDLK_a, "a"},           {SDLK_w, "w"},            {SDLK_z, "z"},         {SDLK_0, "0"},
-        {SDLK_9, "9"},           {SDLK_LSHIFT, "lshift"},  {SDLK_F1, "f1"},       {SDLK_F12, "f12"},
+        {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"},
+        {SDLK_SPACE, "space"},   {SDLK_RETURN, "return"},
+        {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"},
+        {SDLK_UP, "up"},         {SDLK_DOWN, "down"},
+        {SDLK_a, "a"},           {SDLK_w, "w"},
+        {SDLK_z, "z"},           {SDLK_0, "0"},
+        {SDLK_9, "9"},           {SDLK_LSHIFT, "lshift"},
+        {SDLK_F1, "f1"},         {SDLK_F12, "f12"},
         {SDLK_VOLUMEUP, ""},
     };
-    for (const auto& [key, name] : cases) EXPECT_EQ(key_name(key), name) << key;
+    for (const auto& [key, name] : cases)
+        EXPECT_EQ(key_name(key), name) << key;
 }
 
 SDL_Event mouse_button(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
@@ -193,7 +198,8 @@ TEST(FpsMeterTest, ReportsOncePerSecondWithTheFramesOfThatSecond) {
     FpsMeter meter;
     float fps = 0;
     int reports = 0;
-    for (int i = 0; i < 120; ++i) reports += meter.tick(1.0f / 60.0f, fps);
+    for (int i = 0; i < 120; ++i)
+        reports += meter.tick(1.0f / 60.0f, fps);
     EXPECT_EQ(reports, 2);
     EXPECT_NEAR(fps, 60.0f, 1.0f);
     // One long stall is one slow second, not a burst of reports
@@ -217,7 +223,8 @@ TEST(OpenerTest, TheAddressIsOneArgumentAndNeverReachesAShell) {
     std::string url = "https://example.org/a b?x=1&y=$(touch " + (dir / "pwned").string() + ");echo";
     device.open_url(url);
     // The opener runs detached; give it a moment
-    for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !fs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(out);
     std::string count, arg;
@@ -236,5 +243,5 @@ TEST(OpenerTest, TheAddressIsOneArgumentAndNeverReachesAShell) {
     fs::remove_all(dir);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

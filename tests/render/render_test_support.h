@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
 #include <unistd.h>
 
 #include "engine/core/core_types.h"
@@ -80,4 +79,4 @@ private:
     std::filesystem::path dir_;
 };
 
-}  // namespace th::test
+} // namespace th::test

@@ -6,6 +6,7 @@
 #include "engine/render/image_io.h"
 #include "engine/render/resources.h"
 #include "engine/render/sprite_atlas.h"
+
 #include "tests/render/render_test_support.h"
 
 namespace th {
@@ -23,7 +24,7 @@ TEST(SpriteAtlasTest, SpritesAreFoundByNameAndById) {
         EXPECT_LT(f.uv.y, f.uv.w);
     }
     // The ids are fixed: content refers to them by number
-    const std::pair<int, const char*> fixed[] = {{0, "white"}, {1, "rounded"}, {3, "circle"}, {6, "button"},
+    const std::pair<int, const char*> fixed[] = {{0, "white"},       {1, "rounded"},      {3, "circle"}, {6, "button"},
                                                  {11, "arrow_left"}, {12, "arrow_right"}, {15, "pause"}};
     for (const auto& [id, name] : fixed) {
         ASSERT_NE(atlas.by_id(id), nullptr) << id;
@@ -118,5 +119,5 @@ TEST(TextureTest, SamplingWrapsOrClamps) {
     EXPECT_EQ(t.pixel(5, 5), (Color{0, 0, 0, 0}));
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
+
 #include "tests/render/render_test_support.h"
 
 namespace th {
@@ -44,5 +45,5 @@ TEST(UiFrameTest, WidgetsUseTheAtlasAndOverlaysDrawOnTop) {
     EXPECT_EQ(list.texts[static_cast<size_t>(text.text)].alignment, TextAlignment::MiddleCenter);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

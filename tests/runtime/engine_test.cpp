@@ -1,7 +1,5 @@
 // The engine's services: what each global accessor does with no engine running, and the build list the engine
 // reads from the settings.
-#include "engine/runtime/engine.h"
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +11,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/engine.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_system.h"
 
@@ -101,7 +100,9 @@ const Accessor kAccessors[] = {
          EXPECT_EQ(device().count("vibrate"), before + 1);
      }},
     {"ui", "ui: no UI system installed; using an idle one",
-     [](Objects& o) { EXPECT_EQ(ui().hit_test(o.world, {640.0f, 360.0f}), nullptr); }},
+     [](Objects& o) {
+         EXPECT_EQ(ui().hit_test(o.world, {640.0f, 360.0f}), nullptr);
+     }},
     {"current_world", "world: no world installed; using an idle empty one",
      [](Objects&) { EXPECT_EQ(current_world().find("A"), nullptr); }},
 };
@@ -120,7 +121,8 @@ TEST(Services, WithoutAnEngineEachAccessorWarnsOnceAndWorksIdle) {
     }
     // Nothing else was said: no accessor reached another one's idle service
     EXPECT_EQ(capture.lines().size(), std::size(kAccessors));
-    for (const auto& line : capture.lines()) EXPECT_EQ(line.level, log::Level::Warning) << line.text;
+    for (const auto& line : capture.lines())
+        EXPECT_EQ(line.level, log::Level::Warning) << line.text;
 }
 
 TEST(Services, AnEngineInstallsItsOwnAndTakesThemOutWhenItEnds) {
@@ -206,5 +208,5 @@ TEST_F(BuildListFromFile, SettingsWithoutAListSayItIsMissing) {
     EXPECT_TRUE(capture.contains("settings: " + settings_file() + ": build_list: missing; no scene can be loaded"));
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

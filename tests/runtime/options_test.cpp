@@ -1,6 +1,6 @@
-#include "engine/runtime/options.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/runtime/options.h"
 
 namespace th {
 namespace {
@@ -52,8 +52,8 @@ TEST(Options, UsageErrorsNameTheProblem) {
 
 TEST(Options, ParsesTheHeadlessRunFlags) {
     std::string error;
-    auto o = parse_options({"--headless", "--level", "3", "--seconds", "2", "--dt", "0.02", "--seed", "7",
-                            "--data-dir", "/tmp/x", "--state-out", "s.json", "--offline", "--window", "800x600"},
+    auto o = parse_options({"--headless", "--level", "3", "--seconds", "2", "--dt", "0.02", "--seed", "7", "--data-dir",
+                            "/tmp/x", "--state-out", "s.json", "--offline", "--window", "800x600"},
                            error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -97,5 +97,5 @@ TEST(Options, HelpSaysWhichLevelsAreAccepted) {
     EXPECT_TRUE(parse_options({"--level", "15"}, error)) << error;
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

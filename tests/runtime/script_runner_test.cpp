@@ -1,11 +1,10 @@
-#include "engine/runtime/script_runner.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/registry.h"
 #include "engine/log/log.h"
 #include "engine/runtime/all_types.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/script_runner.h"
 
 namespace th {
 namespace {
@@ -94,5 +93,5 @@ TEST_F(ScriptRunnerTest, MissingTargetIsAnError) {
     EXPECT_LT(error.size(), 200u);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

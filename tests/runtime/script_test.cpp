@@ -1,6 +1,6 @@
-#include "engine/runtime/script.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/runtime/script.h"
 
 namespace th {
 namespace {
@@ -62,7 +62,8 @@ TEST(Script, MessagesCutLongNamesAndLines) {
     }
     // A cut never splits a UTF-8 sequence
     std::string utf8;
-    for (int n = 0; n < 100; ++n) utf8 += "\xc3\xa9";
+    for (int n = 0; n < 100; ++n)
+        utf8 += "\xc3\xa9";
     EXPECT_EQ(shown(utf8).find("\xc3."), std::string::npos);
     EXPECT_EQ(shown("short"), "short");
 }
@@ -71,8 +72,8 @@ TEST(Script, FramesUntilTheLastWaitAndTheirBound) {
     struct Case {
         const char* text;
         double dt;
-        long long frames;     // -1: refused
-        const char* message;  // start of the refusal
+        long long frames;    // -1: refused
+        const char* message; // start of the refusal
     };
     const Case cases[] = {
         {"wait 1\ntap A\nwait 0.5\n", 0.5, 3, ""},
@@ -97,5 +98,5 @@ TEST(Script, FramesUntilTheLastWaitAndTheirBound) {
     }
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

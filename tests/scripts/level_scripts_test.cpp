@@ -1,17 +1,15 @@
 // Plays each level script through the real executable, headless, on the real gameplay scene, and checks the
 // outcome the way a player would see it: which dialog is up, what was saved, what was reported.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -20,29 +18,33 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 enum class Ending {
-    Dialog,    // the mission finishes: a level-complete dialog is up
-    HandOver,  // the first stage ends: the vessel has taken over, no dialog
-    Failed,    // the player loses: the level-failed popup is up
+    Dialog,   // the mission finishes: a level-complete dialog is up
+    HandOver, // the first stage ends: the vessel has taken over, no dialog
+    Failed,   // the player loses: the level-failed popup is up
 };
 
 struct ScriptCase {
-    const char* script;  // file in tests/scripts, without ".txt"
+    const char* script; // file in tests/scripts, without ".txt"
     int level;
     Ending ending;
-    int popup;  // the dialog expected for Ending::Dialog (2 level complete, 3 after the last level)
+    int popup; // the dialog expected for Ending::Dialog (2 level complete, 3 after the last level)
 };
 
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.script; }
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.script;
+}
 
 struct RunResult {
     int exit_code = -1;
     Json state;
-    std::vector<Json> events;  // analytics.jsonl, one object per line
+    std::vector<Json> events; // analytics.jsonl, one object per line
     std::string log;
 };
 
 // Paths go to the shell in single quotes (the build and temp folders have no quotes in them)
-std::string shell_arg(const std::string& s) { return "'" + s + "'"; }
+std::string shell_arg(const std::string& s) {
+    return "'" + s + "'";
+}
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path);
@@ -52,17 +54,17 @@ std::string read_file(const fs::path& path) {
 }
 
 RunResult run_script(const ScriptCase& c) {
-    fs::path dir = fs::temp_directory_path() / ("tidehaul-script-" + std::string(c.script) + "-" +
-                                                std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("tidehaul-script-" + std::string(c.script) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path state = dir / "state.json";
     fs::path log = dir / "run.log";
     std::string script = std::string(TIDEHAUL_SCRIPTS_DIR) + "/" + c.script + ".txt";
-    std::string command = shell_arg(TIDEHAUL_EXE) + " --headless --offline --seed 1 --level " + std::to_string(c.level) +
-                          " --script " + shell_arg(script) + " --data-dir " + shell_arg((dir / "data").string()) +
-                          " --state-out " + shell_arg(state.string()) + " --log " + shell_arg(log.string()) +
-                          " > /dev/null 2>&1";
+    std::string command = shell_arg(TIDEHAUL_EXE) + " --headless --offline --seed 1 --level " +
+                          std::to_string(c.level) + " --script " + shell_arg(script) + " --data-dir " +
+                          shell_arg((dir / "data").string()) + " --state-out " + shell_arg(state.string()) + " --log " +
+                          shell_arg(log.string()) + " > /dev/null 2>&1";
     RunResult r;
     int status = std::system(command.c_str());
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -84,7 +86,8 @@ std::string param(const Json& event, const std::string& key) {
 
 int count_params(const std::vector<Json>& events, const std::string& key, const std::string& value) {
     int n = 0;
-    for (const Json& e : events) n += param(e, key) == value ? 1 : 0;
+    for (const Json& e : events)
+        n += param(e, key) == value ? 1 : 0;
     return n;
 }
 
@@ -144,32 +147,25 @@ TEST_P(LevelScriptTest, PlaysToItsEnding) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, LevelScriptTest,
-                         ::testing::Values(ScriptCase{"level01-finish", 1, Ending::Dialog, 2},
-                                           ScriptCase{"level03-finish", 3, Ending::Dialog, 2},
-                                           ScriptCase{"level04-finish", 4, Ending::Dialog, 2},
-                                           ScriptCase{"level05-finish", 5, Ending::Dialog, 2},
-                                           ScriptCase{"level06-finish", 6, Ending::Dialog, 2},
-                                           ScriptCase{"level08-finish", 8, Ending::Dialog, 2},
-                                           ScriptCase{"level09-finish", 9, Ending::Dialog, 2},
-                                           ScriptCase{"level01-fail", 1, Ending::Failed, 4},
-                                           ScriptCase{"level02-finish", 2, Ending::Dialog, 2},
-                                           ScriptCase{"level02-fail", 2, Ending::Failed, 4},
-                                           ScriptCase{"level07-finish", 7, Ending::Dialog, 2},
-                                           ScriptCase{"level07-fail", 7, Ending::Failed, 4},
-                                           ScriptCase{"level08-fail", 8, Ending::Failed, 4},
-                                           ScriptCase{"level10-finish", 10, Ending::Dialog, 2},
-                                           ScriptCase{"level10-fail", 10, Ending::Failed, 4},
-                                           ScriptCase{"level12-fail", 12, Ending::Failed, 4},
-                                           ScriptCase{"level04-fail", 4, Ending::Failed, 4},
-                                           ScriptCase{"level11-finish", 11, Ending::Dialog, 2},
-                                           ScriptCase{"level12-finish", 12, Ending::Dialog, 3}),
-                         [](const ::testing::TestParamInfo<ScriptCase>& info) {
-                             std::string name = info.param.script;
-                             for (char& ch : name) {
-                                 if (ch == '-') ch = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, LevelScriptTest,
+    ::testing::Values(
+        ScriptCase{"level01-finish", 1, Ending::Dialog, 2}, ScriptCase{"level03-finish", 3, Ending::Dialog, 2},
+        ScriptCase{"level04-finish", 4, Ending::Dialog, 2}, ScriptCase{"level05-finish", 5, Ending::Dialog, 2},
+        ScriptCase{"level06-finish", 6, Ending::Dialog, 2}, ScriptCase{"level08-finish", 8, Ending::Dialog, 2},
+        ScriptCase{"level09-finish", 9, Ending::Dialog, 2}, ScriptCase{"level01-fail", 1, Ending::Failed, 4},
+        ScriptCase{"level02-finish", 2, Ending::Dialog, 2}, ScriptCase{"level02-fail", 2, Ending::Failed, 4},
+        ScriptCase{"level07-finish", 7, Ending::Dialog, 2}, ScriptCase{"level07-fail", 7, Ending::Failed, 4},
+        ScriptCase{"level08-fail", 8, Ending::Failed, 4}, ScriptCase{"level10-finish", 10, Ending::Dialog, 2},
+        ScriptCase{"level10-fail", 10, Ending::Failed, 4}, ScriptCase{"level12-fail", 12, Ending::Failed, 4},
+        ScriptCase{"level04-fail", 4, Ending::Failed, 4}, ScriptCase{"level11-finish", 11, Ending::Dialog, 2},
+        ScriptCase{"level12-finish", 12, Ending::Dialog, 3}),
+    [](const ::testing::TestParamInfo<ScriptCase>& info) {
+        std::string name = info.param.script;
+        for (char& ch : name) {
+            if (ch == '-') ch = '_';
+        }
+        return name;
+    });
 
-}  // namespace
+} // namespace

@@ -118,31 +118,37 @@ public:
         finished_at = clock().time();
     }
     Routine chain_waits(int steps, float seconds) {
-        for (int i = 0; i < steps; ++i) co_await wait_seconds(seconds);
+        for (int i = 0; i < steps; ++i)
+            co_await wait_seconds(seconds);
         finished_at = clock().time();
     }
     Routine chain_realtime_waits(int steps, float seconds) {
-        for (int i = 0; i < steps; ++i) co_await wait_seconds_realtime(seconds);
+        for (int i = 0; i < steps; ++i)
+            co_await wait_seconds_realtime(seconds);
         finished_at = clock().unscaled_time();
     }
     // Waits, then a timed call, then a routine started by that call, then its waits: 0.75 + 0.875 + 1.875 s
     Routine mixed_first() {
-        for (int i = 0; i < 2; ++i) co_await wait_seconds(0.375f);
+        for (int i = 0; i < 2; ++i)
+            co_await wait_seconds(0.375f);
         scheduler().invoke(*this, "mixed_call", 0.875f);
     }
     void mixed_call() { scheduler().start_routine(*this, mixed_last()); }
     Routine mixed_last() {
-        for (int i = 0; i < 3; ++i) co_await wait_seconds(0.625f);
+        for (int i = 0; i < 3; ++i)
+            co_await wait_seconds(0.625f);
         finished_at = clock().time();
     }
     // Steps that cannot keep their own time (a frame each at the least) before an ordinary wait
     Routine frames_then_wait(int frames, float seconds) {
-        for (int i = 0; i < frames; ++i) co_await next_frame();
+        for (int i = 0; i < frames; ++i)
+            co_await next_frame();
         co_await wait_seconds(seconds);
         finished_at = clock().time();
     }
     Routine short_waits_then_wait(int steps, float seconds) {
-        for (int i = 0; i < steps; ++i) co_await wait_seconds(0.001f);
+        for (int i = 0; i < steps; ++i)
+            co_await wait_seconds(0.001f);
         co_await wait_seconds(seconds);
         finished_at = clock().time();
     }
@@ -429,7 +435,8 @@ TEST_P(SchedulingChains, AChainOfStepsEndsAtTheSumOfItsDelays) {
     const Chain& chain = GetParam();
     double start = chain.realtime ? engine_.clock.unscaled_time() : engine_.clock.time();
     chain.start(engine_, *worker_);
-    for (int i = 0; i < 600 && worker_->finished_at < 0.0; ++i) engine_.frame();
+    for (int i = 0; i < 600 && worker_->finished_at < 0.0; ++i)
+        engine_.frame();
     ASSERT_GE(worker_->finished_at, 0.0) << "the chain never ended";
     double took = worker_->finished_at - start;
     EXPECT_GE(took, 3.5 - 1e-4);
@@ -464,7 +471,7 @@ TEST_F(Scheduling, StepsThatTakeAWholeFrameCountFromTheFrameThatRanThem) {
         const char* name;
         Routine (*make)(Worker&, int, float);
         int steps;
-        double expected;  // seconds from the start
+        double expected; // seconds from the start
     };
     // 60 next_frame steps, or 100 waits shorter than a frame, take a frame each; the wait after them is a whole
     // second from the last of them, never shortened by time those steps did not take
@@ -478,7 +485,8 @@ TEST_F(Scheduling, StepsThatTakeAWholeFrameCountFromTheFrameThatRanThem) {
         worker_->finished_at = -1.0;
         double start = engine_.clock.time();
         engine_.scheduler.start_routine(*worker_, c.make(*worker_, c.steps, 1.0f));
-        for (int i = 0; i < 600 && worker_->finished_at < 0.0; ++i) engine_.frame();
+        for (int i = 0; i < 600 && worker_->finished_at < 0.0; ++i)
+            engine_.frame();
         double took = worker_->finished_at - start;
         EXPECT_GE(took, c.expected - 1e-4);
         EXPECT_LE(took, c.expected + frame + 1e-4);

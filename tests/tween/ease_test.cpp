@@ -1,6 +1,6 @@
-#include "engine/tween/ease.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/tween/ease.h"
 
 namespace th {
 namespace {
@@ -80,5 +80,5 @@ TEST(Ease, SceneFilesGiveEasesByNameOrNumber) {
     EXPECT_EQ(out, Ease::InOutCubic);
 }
 
-}  // namespace
-}  // namespace th
+} // namespace
+} // namespace th

@@ -1,8 +1,8 @@
-#include "engine/tween/tween_pulse.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/tween/tween_pulse.h"
 #include "engine/tween/tween_types.h"
+
 #include "tests/tween/tween_test_support.h"
 
 namespace th::test {
@@ -68,5 +68,5 @@ TEST_F(TweenPulseTest, IsRegisteredWithItsDesignerFields) {
     EXPECT_FALSE(desc->field("ease")->read(pulse, Json("sideways"), ctx, why));
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

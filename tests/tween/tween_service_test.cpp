@@ -1,5 +1,3 @@
-#include "engine/tween/tween_service.h"
-
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -7,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
+#include "engine/tween/tween_service.h"
+
 #include "tests/tween/tween_test_support.h"
 
 namespace th::test {
@@ -231,11 +231,17 @@ TEST_F(TweenServiceTest, RotationStartsFromTheEulerReadingAndInterpolatesNumeric
     };
     const Case cases[] = {
         // Reads back as 343; the tween goes the 8.5 degrees, not round the other way
-        {"small negative angle", Vec3(-17, 0, 0), {.x = 0.0f, .duration = 1.0f, .local = true}, 0.5f,
+        {"small negative angle",
+         Vec3(-17, 0, 0),
+         {.x = 0.0f, .duration = 1.0f, .local = true},
+         0.5f,
          Vec3(-8.5f, 0, 0)},
         // Past 90 degrees about x alone reads back as (-80, 180, 180); the tween still swings x
         {"x past 90", Vec3(-100, 0, 0), {.x = -160.0f, .duration = 1.0f, .local = true}, 0.5f, Vec3(-130, 0, 0)},
-        {"many turns on two axes", Vec3(0), {.x = 1080.0f, .z = 1080.0f, .duration = 1.0f, .local = true}, 0.25f,
+        {"many turns on two axes",
+         Vec3(0),
+         {.x = 1080.0f, .z = 1080.0f, .duration = 1.0f, .local = true},
+         0.25f,
          Vec3(270, 0, 270)},
         {"other axes kept", Vec3(0, 30, 0), {.z = -1080.0f, .speed = 100.0f, .local = true}, 1.0f, Vec3(0, 30, -100)},
         {"world space", Vec3(0, 0, 5), {.z = -15000.0f, .speed = 20.0f}, 1.0f, Vec3(0, 0, -15)},
@@ -496,8 +502,7 @@ TEST_F(TweenServiceTest, ColourTweenFadesTheColourOfTheObjectsColourTarget) {
 TEST_F(TweenServiceTest, PunchSwingsAroundTheRestScaleAndReturnsToIt) {
     SceneObject& o = make("Pulse");
     o.transform().set_local_scale(Vec3(2.0f));
-    const TweenRequest pulse{
-        .duration = 2.0f, .punch = Vec3(0.5f), .vibrato = 2, .elasticity = 0.75f, .repeats = -1};
+    const TweenRequest pulse{.duration = 2.0f, .punch = Vec3(0.5f), .vibrato = 2, .elasticity = 0.75f, .repeats = -1};
     ASSERT_TRUE(service.punch_scale(o, pulse));
     // A quarter swing in: full forward push, shrunk by the fading envelope
     run(0.25f, 0.25f);
@@ -515,8 +520,12 @@ TEST_F(TweenServiceTest, PunchSwingsAroundTheRestScaleAndReturnsToIt) {
     // Two plays, no backward swing, then the completion
     SceneObject& p = make("Once");
     p.add_component<CallRecorder>();
-    service.punch_scale(p, {.duration = 1.0f, .on_complete = "arrived", .punch = Vec3(1.0f), .vibrato = 3,
-                            .elasticity = 0.0f, .repeats = 1});
+    service.punch_scale(p, {.duration = 1.0f,
+                            .on_complete = "arrived",
+                            .punch = Vec3(1.0f),
+                            .vibrato = 3,
+                            .elasticity = 0.0f,
+                            .repeats = 1});
     float lowest = 1.0f;
     for (int i = 0; i < 8; ++i) {
         frame(0.25f);
@@ -576,5 +585,5 @@ TEST_F(TweenServiceTest, BadRequestsAreRejectedWithTheObjectAndTheField) {
     EXPECT_FLOAT_EQ(button->transform().position().x, 1.0f);
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -111,4 +111,4 @@ protected:
     World world;
 };
 
-}  // namespace th::test
+} // namespace th::test

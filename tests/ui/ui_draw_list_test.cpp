@@ -6,6 +6,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_builder.h"
+
 #include "tests/ui/ui_test_sprites.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -36,7 +37,7 @@ void expect_near(Vec2 a, Vec2 b, const char* what) {
 
 TEST_F(DrawList, ASlicedSpriteIsNineQuadsWhoseCornersKeepTheirSize) {
     SceneObject* root = canvas("UI");
-    SceneObject* panel = image(root, "Panel", {300, 300}, {200, 100});  // (200, 250) to (400, 350)
+    SceneObject* panel = image(root, "Panel", {300, 300}, {200, 100}); // (200, 250) to (400, 350)
     panel->get_component<Image>()->sprite = "panel";
     auto quads = drawn(panel);
     ASSERT_EQ(quads.size(), 9u);
@@ -52,7 +53,8 @@ TEST_F(DrawList, ASlicedSpriteIsNineQuadsWhoseCornersKeepTheirSize) {
     const UiPrimitive& top_right = *quads.back();
     expect_near(top_right.corners[0], {388, 338}, "far corner start");
     expect_near(top_right.uvs[2], {uv.z, uv.w}, "far corner uv end");
-    for (const UiPrimitive* q : quads) EXPECT_EQ(q->texture.kind, UiTextureKind::Atlas);
+    for (const UiPrimitive* q : quads)
+        EXPECT_EQ(q->texture.kind, UiTextureKind::Atlas);
 
     // Smaller than its borders: the corners shrink together and meet, leaving no middle row or column
     panel->get_component<UiRect>()->size = Vec2(16, 16);
@@ -63,9 +65,9 @@ TEST_F(DrawList, ASlicedSpriteIsNineQuadsWhoseCornersKeepTheirSize) {
 
 TEST_F(DrawList, PartialFillsShowTheirPartWithTheMatchingPartOfTheSprite) {
     SceneObject* root = canvas("UI");
-    SceneObject* bar = image(root, "Bar", {300, 300}, {200, 100});  // (200, 250) to (400, 350)
+    SceneObject* bar = image(root, "Bar", {300, 300}, {200, 100}); // (200, 250) to (400, 350)
     auto* img = bar->get_component<Image>();
-    img->sprite = "circle";  // not sliced: one quad
+    img->sprite = "circle"; // not sliced: one quad
     const Vec4 uv = frame_of("circle").uv;
     struct Case {
         FillMethod method;
@@ -107,7 +109,7 @@ TEST_F(DrawList, PartialFillsShowTheirPartWithTheMatchingPartOfTheSprite) {
 
 TEST_F(DrawList, ARadialFillSweepsItsShareOfTheRectangleFromTheTop) {
     SceneObject* root = canvas("UI");
-    SceneObject* ring = image(root, "Ring", {300, 300}, {160, 100});  // (220, 250) to (380, 350)
+    SceneObject* ring = image(root, "Ring", {300, 300}, {160, 100}); // (220, 250) to (380, 350)
     auto* img = ring->get_component<Image>();
     img->sprite = "circle";
     img->fill_method = FillMethod::Radial;
@@ -116,12 +118,12 @@ TEST_F(DrawList, ARadialFillSweepsItsShareOfTheRectangleFromTheTop) {
     struct Case {
         float amount;
         int origin;
-        float share;   // of the rectangle's area
-        Rect covered;  // bounds of what is drawn
+        float share;  // of the rectangle's area
+        Rect covered; // bounds of what is drawn
     };
     const Case cases[] = {
-        {0.5f, 0, 0.5f, {{300, 250}, {380, 350}}},  // clockwise from the top: the right half
-        {0.5f, 1, 0.5f, {{220, 250}, {300, 350}}},  // counter-clockwise: the left half
+        {0.5f, 0, 0.5f, {{300, 250}, {380, 350}}}, // clockwise from the top: the right half
+        {0.5f, 1, 0.5f, {{220, 250}, {300, 350}}}, // counter-clockwise: the left half
         {1.0f, 0, 1.0f, rect},
         {1.0f, 1, 1.0f, rect},
     };
@@ -139,7 +141,8 @@ TEST_F(DrawList, ARadialFillSweepsItsShareOfTheRectangleFromTheTop) {
             EXPECT_EQ(t->kind, UiPrimitive::Kind::Triangle);
             // Every corner samples the sprite where it sits in the rectangle
             expect_near(t->corners[0], {300, 300}, "fans from the centre");
-            for (int i = 0; i < 3; ++i) expect_near(t->uvs[i], uv_at(t->corners[i], rect, uv), "uv");
+            for (int i = 0; i < 3; ++i)
+                expect_near(t->uvs[i], uv_at(t->corners[i], rect, uv), "uv");
         }
     }
     img->set_fill_amount(0);
@@ -197,9 +200,9 @@ TEST_F(DrawList, AHeldButtonIsDarkerWithItsPressedFaceAndItsLabelSinks) {
 TEST_F(DrawList, ClippedSpritesShowOnlyTheirClipRectangleOfTheSprite) {
     SceneObject* root = canvas("UI");
     SceneObject* o = world.create_object("Health", &root->transform());
-    o->add_component<UiRect>()->set_fixed({0, 0}, {200, 40}, {300, 300});  // (200, 280) to (400, 320)
+    o->add_component<UiRect>()->set_fixed({0, 0}, {200, 40}, {300, 300}); // (200, 280) to (400, 320)
     auto* sprite = o->add_component<ClippedSprite>();
-    sprite->sprite_id = 5;  // "bar": sliced, but a clipped sprite is one cropped quad
+    sprite->sprite_id = 5; // "bar": sliced, but a clipped sprite is one cropped quad
     const Vec4 uv = frame_of("bar").uv;
     struct Case {
         Vec4 clip;
@@ -290,15 +293,17 @@ TEST_F(DrawList, IsDrawnInTheOrderPressesAreHitIn) {
     SceneObject* front = canvas("Front", 3);
     SceneObject* a = image(back, "A", {300, 300}, {200, 200});
     SceneObject* b = image(back, "B", {350, 300}, {200, 200});
-    b->get_component<Image>()->sorting_order = -1;  // drawn under A
+    b->get_component<Image>()->sorting_order = -1; // drawn under A
     SceneObject* c = image(a, "C", {50, 50}, {60, 60});
     SceneObject* d = image(front, "D", {400, 380}, {100, 100});
     SceneObject* e = image(front, "E", {260, 260}, {60, 60});
-    e->get_component<Image>()->raycast_target = false;  // drawn on top, lets presses through
-    for (SceneObject* o : {a, b, c, d, e}) o->get_component<Image>()->sprite = "panel";
+    e->get_component<Image>()->raycast_target = false; // drawn on top, lets presses through
+    for (SceneObject* o : {a, b, c, d, e})
+        o->get_component<Image>()->sprite = "panel";
 
     std::map<uint64_t, SceneObject*> by_id;
-    for (SceneObject* o : {a, b, c, d, e}) by_id[o->id()] = o;
+    for (SceneObject* o : {a, b, c, d, e})
+        by_id[o->id()] = o;
 
     build();
     // Objects in the order their primitives come
@@ -309,7 +314,8 @@ TEST_F(DrawList, IsDrawnInTheOrderPressesAreHitIn) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"B", "A", "C", "D", "E"}));
     std::vector<std::string> hit_order;
-    for (const auto& item : system.draw_list(world)) hit_order.push_back(item.object->name());
+    for (const auto& item : system.draw_list(world))
+        hit_order.push_back(item.object->name());
     EXPECT_EQ(order, hit_order);
 
     // Points off every edge, over all five and beside them
@@ -329,5 +335,5 @@ TEST_F(DrawList, IsDrawnInTheOrderPressesAreHitIn) {
     }
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -16,13 +16,29 @@ TEST_F(Layout, AnchorsPivotSizeAndPositionPlaceTheRectangle) {
     const AnchorCase cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {{540, 310}, {740, 410}}},
         {"centred, offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {100, -50}, {{640, 260}, {840, 360}}},
-        {"bottom-left corner, pivot at its corner", {0, 0}, {0, 0}, {0, 0}, {120, 80}, {10, 20}, {{10, 20}, {130, 100}}},
-        {"top-right corner, pivot at its corner", {1, 1}, {1, 1}, {1, 1}, {120, 80}, {-10, -20},
+        {"bottom-left corner, pivot at its corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {120, 80},
+         {10, 20},
+         {{10, 20}, {130, 100}}},
+        {"top-right corner, pivot at its corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {120, 80},
+         {-10, -20},
          {{1150, 620}, {1270, 700}}},
         {"stretched, no insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {{0, 0}, {1280, 720}}},
         {"stretched, 20 px insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0}, {{20, 20}, {1260, 700}}},
         {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 90}, {0, 0}, {{0, 0}, {1280, 90}}},
-        {"insets larger than the span collapse", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2000, 0}, {0, 0},
+        {"insets larger than the span collapse",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-2000, 0},
+         {0, 0},
          {{640, 0}, {640, 720}}},
     };
     SceneObject* root = canvas("Canvas");
@@ -92,5 +108,5 @@ TEST_F(Layout, ANestedCanvasIsLaidOutInsideItsParent) {
     EXPECT_EQ(screen_rect(*root), (Rect{{0, 0}, {kUiWidth, kUiHeight}}));
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -4,6 +4,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/sprite_button.h"
 #include "engine/ui/text.h"
+
 #include "tests/ui/ui_test_support.h"
 
 namespace th::test {
@@ -162,7 +163,7 @@ struct StateCase {
     const char* label;
     void (*apply)(SceneObject& button_object);
     bool clicked;
-    bool reaches_panel;  // the press falls through to the panel below
+    bool reaches_panel; // the press falls through to the panel below
 };
 
 TEST_F(Routing, DisabledInactiveAndHiddenWidgets) {
@@ -173,10 +174,13 @@ TEST_F(Routing, DisabledInactiveAndHiddenWidgets) {
         {"button behaviour disabled: blocks, does nothing",
          [](SceneObject& o) { o.get_component<Button>()->set_enabled(false); }, false, false},
         {"renderer off: not hit", [](SceneObject& o) { o.get_component<Image>()->set_enabled(false); }, false, true},
-        {"not a raycast target", [](SceneObject& o) { o.get_component<Image>()->raycast_target = false; }, false,
-         true},
+        {"not a raycast target", [](SceneObject& o) { o.get_component<Image>()->raycast_target = false; }, false, true},
         {"inactive", [](SceneObject& o) { o.set_active(false); }, false, true},
-        {"scaled to zero", [](SceneObject& o) { o.transform().set_local_scale({0, 0, 0}); }, false, true},
+        {"scaled to zero",
+         [](SceneObject& o) {
+             o.transform().set_local_scale({0, 0, 0});
+         },
+         false, true},
     };
     for (const auto& c : cases) {
         clear_world();
@@ -226,13 +230,14 @@ TEST_F(Routing, DrawListOrdersCanvasesThenSortingOrderThenHierarchy) {
     SceneObject* b1 = image(back, "B1", {100, 100}, {10, 10});
     image(b1, "B1child", {5, 5}, {10, 10});
     image(back, "B2", {100, 100}, {10, 10});
-    image(back, "Hidden", {100, 100}, {0, 0});  // empty rectangles are not drawn
+    image(back, "Hidden", {100, 100}, {0, 0}); // empty rectangles are not drawn
 
     std::vector<std::string> names;
-    for (const auto& item : system.draw_list(world)) names.push_back(item.graphic->object().name());
+    for (const auto& item : system.draw_list(world))
+        names.push_back(item.graphic->object().name());
     EXPECT_EQ(names, (std::vector<std::string>{"B1", "B1child", "B2", "T2", "T1"}));
     EXPECT_EQ(system.hit_test(world, {100, 100})->name(), "T1");
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -17,7 +17,7 @@ class TestSprites : public UiSpriteSource {
 public:
     TestSprites() {
         add("white", 0, 0, 0, {});
-        add("panel", 1, 1, 0, Vec4(16));  // nine-sliced, 16-pixel borders
+        add("panel", 1, 1, 0, Vec4(16)); // nine-sliced, 16-pixel borders
         add("button", 2, 2, 0, Vec4(16));
         add("button_pressed", 3, 3, 0, Vec4(16));
         add("circle", 4, 0, 1, {});
@@ -66,7 +66,9 @@ inline std::vector<const UiPrimitive*> primitives_of(const UiDrawList& list, con
     return out;
 }
 
-inline int corner_count(const UiPrimitive& p) { return p.kind == UiPrimitive::Kind::Triangle ? 3 : 4; }
+inline int corner_count(const UiPrimitive& p) {
+    return p.kind == UiPrimitive::Kind::Triangle ? 3 : 4;
+}
 
 // Area of a quad or triangle (corners in order)
 inline float area(const UiPrimitive& p) {
@@ -81,7 +83,8 @@ inline float area(const UiPrimitive& p) {
 
 inline float total_area(const std::vector<const UiPrimitive*>& ps) {
     float sum = 0;
-    for (const UiPrimitive* p : ps) sum += area(*p);
+    for (const UiPrimitive* p : ps)
+        sum += area(*p);
     return sum;
 }
 
@@ -110,4 +113,4 @@ inline bool covers(const UiPrimitive& p, Vec2 at) {
     return !(pos && neg);
 }
 
-}  // namespace th::test
+} // namespace th::test

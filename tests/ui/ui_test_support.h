@@ -122,7 +122,8 @@ protected:
 
     // Removes every object (between the cases of a table) and forgets presses and calls
     void clear_world() {
-        for (SceneObject* r : world.active_scene().roots()) world.destroy(r);
+        for (SceneObject* r : world.active_scene().roots())
+            world.destroy(r);
         world.end_frame(clock.time());
         system.clear_presses();
         calls().clear();
@@ -131,7 +132,8 @@ protected:
     // One frame of pointer changes, routed
     void frame(const std::vector<Input::PointerChange>& changes) {
         in.begin_frame();
-        for (const auto& c : changes) in.pointer_event(c.id, c.position, c.down);
+        for (const auto& c : changes)
+            in.pointer_event(c.id, c.position, c.down);
         system.route(world, in);
     }
     void down(Vec2 p, int id = 0) { frame({{id, p, true}}); }
@@ -153,4 +155,4 @@ protected:
     UiSystem system;
 };
 
-}  // namespace th::test
+} // namespace th::test

@@ -10,6 +10,7 @@
 #include "engine/ui/sprite_animation.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+
 #include "tests/ui/ui_test_support.h"
 
 namespace th::test {
@@ -147,12 +148,12 @@ TEST_F(Widgets, SliderFollowsTheHeldPointerAndFiresItsBinding) {
     move({740, 310});
     EXPECT_FLOAT_EQ(slider->value(), 0.75f);
     EXPECT_FLOAT_EQ(handle->get_component<UiRect>()->anchor_min.x, 0.75f);
-    move({740, 310});  // no change, no call
-    move({2000, 0});   // beyond the end: clamped
+    move({740, 310}); // no change, no call
+    move({2000, 0});  // beyond the end: clamped
     up({2000, 0});
-    move({440, 300});  // released: no longer follows
-    EXPECT_EQ(calls(), (std::vector<std::string>{"SetSoundsLevel(0.25)", "SetSoundsLevel(0.75)",
-                                                 "SetSoundsLevel(1.00)"}));
+    move({440, 300}); // released: no longer follows
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"SetSoundsLevel(0.25)", "SetSoundsLevel(0.75)", "SetSoundsLevel(1.00)"}));
 
     // Pressing on the handle moves it too
     calls().clear();
@@ -205,7 +206,7 @@ TEST_F(Widgets, ToggleFlipsOnClickAndPassesItsState) {
     SceneObject* check = image(box, "Checkmark", {30, 30}, {40, 40});
     toggle->graphic = Ref<UiGraphic>(check->get_component<Image>());
     toggle->on_value_changed.push_back(call(target, "onToggle"));
-    toggle->on_value_changed.push_back(call(target, "MusicController"));  // takes no argument
+    toggle->on_value_changed.push_back(call(target, "MusicController")); // takes no argument
 
     tap({300, 300});
     EXPECT_FALSE(toggle->is_on());
@@ -214,7 +215,7 @@ TEST_F(Widgets, ToggleFlipsOnClickAndPassesItsState) {
     EXPECT_TRUE(toggle->is_on());
     toggle->set_is_on(false);
     toggle->set_is_on_without_notify(true);
-    toggle->set_is_on(true);  // unchanged: nothing fires
+    toggle->set_is_on(true); // unchanged: nothing fires
     EXPECT_EQ(calls(), (std::vector<std::string>{"onToggle(false)", "MusicController", "onToggle(true)",
                                                  "MusicController", "onToggle(false)", "MusicController"}));
     toggle->interactable = false;
@@ -262,11 +263,13 @@ TEST_F(Widgets, FillAmountAndClipRectStayWithinTheirRange) {
     }
     // Three hits of 0.4 empty a full health bar and leave it at 0
     img.set_fill_amount(1);
-    for (int hit = 0; hit < 3; ++hit) img.set_fill_amount(img.fill_amount() - 0.4f);
+    for (int hit = 0; hit < 3; ++hit)
+        img.set_fill_amount(img.fill_amount() - 0.4f);
     EXPECT_FLOAT_EQ(img.fill_amount(), 0.0f);
     // A loading bar adding 0.065 per frame is exactly full after 16 frames
     img.set_fill_amount(0);
-    for (int f = 0; f < 16; ++f) img.set_fill_amount(img.fill_amount() + 0.065f);
+    for (int f = 0; f < 16; ++f)
+        img.set_fill_amount(img.fill_amount() + 0.065f);
     EXPECT_FLOAT_EQ(img.fill_amount(), 1.0f);
 
     img.fill_method = FillMethod::Horizontal;
@@ -322,9 +325,9 @@ TEST_F(Widgets, SpriteAnimationStepsTheSpriteAndStops) {
     EXPECT_EQ(sprite->sprite_id, 0) << "not playing until asked";
     anim->play();
     EXPECT_EQ(sprite->sprite_id, 4);
-    step(2);  // 0.1 s
+    step(2); // 0.1 s
     EXPECT_EQ(sprite->sprite_id, 5);
-    step(4);  // 0.3 s: wraps to the first frame
+    step(4); // 0.3 s: wraps to the first frame
     EXPECT_EQ(sprite->sprite_id, 4);
     anim->stop();
     step(6);
@@ -338,5 +341,5 @@ TEST_F(Widgets, SpriteAnimationStepsTheSpriteAndStops) {
     EXPECT_FALSE(anim->playing()) << "a one-shot animation stops on its last frame";
 }
 
-}  // namespace
-}  // namespace th::test
+} // namespace
+} // namespace th::test

@@ -87,7 +87,6 @@ SceneLoadResult load_quietly(const std::string& text, const std::string& label, 
     return load_scene_text(world, text, label, content_dir);
 }
 
-
 // -- Numbers -------------------------------------------------------------------------------------------------
 
 // Largest magnitude a transform key may hold in scene data; any other number must stay under k_any_limit
@@ -250,7 +249,7 @@ std::vector<std::string> check_shader_source(const std::string& text, const std:
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {name + ": empty shader source"};
     struct Open {
         int line;
-        std::string stage;  // "VERTEX" or "FRAGMENT" when the condition names one
+        std::string stage; // "VERTEX" or "FRAGMENT" when the condition names one
     };
     std::vector<Open> open;
     bool main_in[2] = {false, false};
@@ -271,7 +270,8 @@ std::vector<std::string> check_shader_source(const std::string& text, const std:
                 }
             }
             open.push_back({number, stage});
-            for (int k = 0; k < 2; ++k) section[k] = section[k] || stage == stages[k];
+            for (int k = 0; k < 2; ++k)
+                section[k] = section[k] || stage == stages[k];
         } else if (l.starts_with("#endif")) {
             if (open.empty()) {
                 faults.push_back(name + ": line " + std::to_string(number) + ": #endif without #if");
@@ -280,11 +280,13 @@ std::vector<std::string> check_shader_source(const std::string& text, const std:
             }
         } else if (l.find("main(") != std::string_view::npos || l.find("main (") != std::string_view::npos) {
             for (const Open& o : open) {
-                for (int k = 0; k < 2; ++k) main_in[k] = main_in[k] || o.stage == stages[k];
+                for (int k = 0; k < 2; ++k)
+                    main_in[k] = main_in[k] || o.stage == stages[k];
             }
         }
     }
-    for (const Open& o : open) faults.push_back(name + ": line " + std::to_string(o.line) + ": #if is never closed");
+    for (const Open& o : open)
+        faults.push_back(name + ": line " + std::to_string(o.line) + ": #if is never closed");
     for (int k = 0; k < 2; ++k) {
         if (!section[k]) {
             faults.push_back(name + ": no '#ifdef " + stages[k] + "' section");
@@ -314,12 +316,11 @@ std::vector<std::string> check_shader_manifest(const std::string& text, const st
         } else if (v.is_object()) {
             for (auto f = v.begin(); f != v.end(); ++f) {
                 const std::string& key = f.key();
-                bool ok = key == "file" ? f->is_string()
+                bool ok = key == "file"          ? f->is_string()
                           : key == "transparent" ? f->is_boolean()
-                          : key == "defines" ? f->is_array() && std::all_of(f->begin(), f->end(), [](const auto& d) {
-                                                   return d.is_string();
-                                               })
-                                             : true;
+                          : key == "defines"     ? f->is_array() && std::all_of(f->begin(), f->end(),
+                                                                                [](const auto& d) { return d.is_string(); })
+                                                 : true;
                 if (key != "file" && key != "transparent" && key != "defines") {
                     faults.push_back(at + ": unknown key '" + key + "'");
                 } else if (!ok) {
@@ -340,7 +341,8 @@ std::vector<std::string> check_shader_manifest(const std::string& text, const st
         if (!read_text_file(content_dir + "/shaders/" + file, source)) {
             faults.push_back(at + ": cannot read 'shaders/" + file + "'");
         } else if (sources.insert(file).second) {
-            for (auto& f : check_shader_source(source, "shaders/" + file)) faults.push_back(std::move(f));
+            for (auto& f : check_shader_source(source, "shaders/" + file))
+                faults.push_back(std::move(f));
         }
     }
     return faults;
@@ -387,8 +389,8 @@ Report check(const std::vector<std::string>& paths, const std::string& content_d
             if (!parse_model(f.text, f.name, why)) report.files_with_faults += add_faults({why}) > 0;
             continue;
         }
-        if (!content_full.empty() && (full == content_full + "/settings.json" ||
-                                      full == content_full + "/shaders/shaders.json")) {
+        if (!content_full.empty() &&
+            (full == content_full + "/settings.json" || full == content_full + "/shaders/shaders.json")) {
             ++report.files_checked;
             std::vector<std::string> faults = full.ends_with("/settings.json")
                                                   ? check_settings(f.text, f.name, content_full)
@@ -442,8 +444,8 @@ Report check(const std::vector<std::string>& paths, const std::string& content_d
         for (const auto& read : r.files_read) {
             std::string full = normal(read);
             // An included level's numbers are checked with the scene, like the rest of it
-            if (auto it = by_path.find(full); it != by_path.end() && it->second->kind == FileKind::Level &&
-                                              included.insert(full).second) {
+            if (auto it = by_path.find(full);
+                it != by_path.end() && it->second->kind == FileKind::Level && included.insert(full).second) {
                 r.faults.insert(r.faults.end(), it->second->number_faults.begin(), it->second->number_faults.end());
             }
             included.insert(full);

@@ -18,7 +18,7 @@
 
 namespace th::lint {
 
-enum class FileKind { Scene, Prefab, Level, Other, Broken };  // of the JSON files
+enum class FileKind { Scene, Prefab, Level, Other, Broken }; // of the JSON files
 
 struct Report {
     std::vector<std::string> faults;

@@ -101,8 +101,8 @@ TEST(Lint, IncludedLevelsAreCheckedWithTheirSceneAndOtherJsonIsSkipped) {
 TEST(Lint, NumbersAreCheckedAgainstTheirLimits) {
     test::register_test_types();
     struct Case {
-        const char* object;  // the object's keys
-        const char* fault;   // "" when the scene is clean
+        const char* object; // the object's keys
+        const char* fault;  // "" when the scene is clean
     };
     const Case cases[] = {
         {R"("scale": [10000, -10000, 0])", ""},

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/all_types.h"
 #include "engine/core/registry.h"
 #include "engine/log/log.h"
+
+#include "app/all_types.h"
 #include "tools/lint/lint.h"
 
 int main(int argc, char** argv) {

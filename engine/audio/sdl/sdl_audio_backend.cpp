@@ -54,7 +54,8 @@ bool SdlAudioBackend::try_open() {
 SdlAudioBackend::~SdlAudioBackend() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [clip, chunk] : chunks_)
+        Mix_FreeChunk(chunk);
     chunks_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -138,7 +139,8 @@ void SdlAudioBackend::update(float) {
 
 void SdlAudioBackend::set_muted(bool muted) {
     muted_ = muted;
-    for (const auto& [id, state] : voices_) apply_volume(state);
+    for (const auto& [id, state] : voices_)
+        apply_volume(state);
 }
 
 void SdlAudioBackend::apply_volume(const VoiceState& voice) const {
@@ -157,4 +159,4 @@ int SdlAudioBackend::voice_volume(VoiceId voice) const {
     return it == voices_.end() ? -1 : Mix_Volume(it->second.channel, -1);
 }
 
-}  // namespace th
+} // namespace th

@@ -18,9 +18,9 @@ namespace th {
 class SdlAudioBackend : public AudioBackend {
 public:
     struct Options {
-        int frequency = 44100;  // device rate in Hz
-        int channels = 32;      // mixer channels (voices at once); grows up to 4x when all are busy
-        int chunk_size = 1024;  // device buffer in sample frames
+        int frequency = 44100; // device rate in Hz
+        int channels = 32;     // mixer channels (voices at once); grows up to 4x when all are busy
+        int chunk_size = 1024; // device buffer in sample frames
     };
 
     SdlAudioBackend();
@@ -68,4 +68,4 @@ private:
     VoiceId next_id_ = 0;
 };
 
-}  // namespace th
+} // namespace th

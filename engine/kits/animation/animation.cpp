@@ -34,21 +34,19 @@ bool wrap_mode_from_name(const std::string& name, WrapMode& out) {
 
 namespace {
 
-template <class V>
-float last_time(const std::vector<Keyframe<V>>& keys) {
+template <class V> float last_time(const std::vector<Keyframe<V>>& keys) {
     return keys.empty() ? 0.0f : keys.back().time;
 }
 
 // Index of the last key at or before t (keys sorted, not empty)
-template <class V>
-size_t key_before(const std::vector<Keyframe<V>>& keys, float t) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), t,
-                               [](float time, const Keyframe<V>& k) { return time < k.time; });
+template <class V> size_t key_before(const std::vector<Keyframe<V>>& keys, float t) {
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float time, const Keyframe<V>& k) { return time < k.time; });
     if (it == keys.begin()) return 0;
     return static_cast<size_t>(it - keys.begin()) - 1;
 }
 
-}  // namespace
+} // namespace
 
 float AnimationTrack::last_key_time() const {
     return std::max({last_time(position), last_time(rotation), last_time(scale), last_time(active)});
@@ -57,8 +55,10 @@ float AnimationTrack::last_key_time() const {
 float AnimationClip::duration() const {
     if (length > 0.0f) return length;
     float d = 0.0f;
-    for (const auto& t : tracks) d = std::max(d, t.last_key_time());
-    for (const auto& e : events) d = std::max(d, e.time);
+    for (const auto& t : tracks)
+        d = std::max(d, t.last_key_time());
+    for (const auto& e : events)
+        d = std::max(d, e.time);
     return d;
 }
 
@@ -92,15 +92,21 @@ bool sample_keys(const std::vector<Keyframe<bool>>& keys, float t, bool& out) {
 
 namespace {
 
-bool read_value(const Json& j, Vec3& out, std::string& why) { return read_floats(j, &out.x, 3, why); }
+bool read_value(const Json& j, Vec3& out, std::string& why) {
+    return read_floats(j, &out.x, 3, why);
+}
 
 bool read_value(const Json& j, bool& out, std::string& why) {
     LoadContext none;
     return FieldCodec<bool>::read(j, out, none, why);
 }
 
-Json write_value(const Vec3& v) { return FieldCodec<Vec3>::write(v); }
-Json write_value(bool v) { return v; }
+Json write_value(const Vec3& v) {
+    return FieldCodec<Vec3>::write(v);
+}
+Json write_value(bool v) {
+    return v;
+}
 
 template <class V>
 bool read_keys(const Json& j, std::vector<Keyframe<V>>& out, const LoadContext& ctx, const std::string& where,
@@ -146,10 +152,10 @@ bool read_keys(const Json& j, std::vector<Keyframe<V>>& out, const LoadContext& 
     return true;
 }
 
-template <class V>
-Json write_keys(const std::vector<Keyframe<V>>& keys) {
+template <class V> Json write_keys(const std::vector<Keyframe<V>>& keys) {
     Json a = Json::array();
-    for (const auto& k : keys) a.push_back(Json::array({k.time, write_value(k.value)}));
+    for (const auto& k : keys)
+        a.push_back(Json::array({k.time, write_value(k.value)}));
     return a;
 }
 
@@ -160,8 +166,8 @@ void report_unknown(const Json& j, const std::unordered_set<std::string>& known,
     }
 }
 
-bool read_track(const Json& j, AnimationTrack& out, const LoadContext& ctx, const std::string& clip_where,
-                size_t index, std::string& why) {
+bool read_track(const Json& j, AnimationTrack& out, const LoadContext& ctx, const std::string& clip_where, size_t index,
+                std::string& why) {
     std::string where = clip_where + " track " + std::to_string(index);
     if (!j.is_object()) {
         why = where + ": expected an object, got " + json_kind(j);
@@ -183,8 +189,8 @@ bool read_track(const Json& j, AnimationTrack& out, const LoadContext& ctx, cons
     return true;
 }
 
-bool read_event(const Json& j, AnimationEvent& out, const LoadContext& ctx, const std::string& clip_where,
-                size_t index, std::string& why) {
+bool read_event(const Json& j, AnimationEvent& out, const LoadContext& ctx, const std::string& clip_where, size_t index,
+                std::string& why) {
     std::string where = clip_where + " event " + std::to_string(index);
     if (!j.is_object()) {
         why = where + ": expected an object, got " + json_kind(j);
@@ -236,7 +242,7 @@ Json write_arg(const MethodArg& a) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool FieldCodec<AnimationClip>::read(const Json& j, AnimationClip& out, const LoadContext& ctx, std::string& why) {
     if (!j.is_object()) {
@@ -262,8 +268,8 @@ bool FieldCodec<AnimationClip>::read(const Json& j, AnimationClip& out, const Lo
     if (j.contains("wrap")) {
         const Json& w = j["wrap"];
         if (!w.is_string() || !wrap_mode_from_name(w.get<std::string>(), out.wrap)) {
-            why = where + ": 'wrap' must be \"once\", \"loop\", \"ping_pong\" or \"clamp_forever\", got " +
-                  json_kind(w);
+            why =
+                where + ": 'wrap' must be \"once\", \"loop\", \"ping_pong\" or \"clamp_forever\", got " + json_kind(w);
             return false;
         }
     }
@@ -324,7 +330,8 @@ Json FieldCodec<AnimationClip>::write(const AnimationClip& clip) {
 
 void FieldCodec<AnimationClip>::copy(const AnimationClip& s, AnimationClip& d, const CopyContext& ctx) {
     d = s;
-    for (size_t i = 0; i < s.events.size(); ++i) FieldCodec<ObjectRef>::copy(s.events[i].target, d.events[i].target, ctx);
+    for (size_t i = 0; i < s.events.size(); ++i)
+        FieldCodec<ObjectRef>::copy(s.events[i].target, d.events[i].target, ctx);
 }
 
 // -- Animation ------------------------------------------------------------------------------------------
@@ -392,7 +399,8 @@ void Animation::stop(const std::string& name) {
 }
 
 bool Animation::is_playing(const std::string& name) const {
-    return current_ >= 0 && static_cast<size_t>(current_) < clips.size() && clips[static_cast<size_t>(current_)].name == name;
+    return current_ >= 0 && static_cast<size_t>(current_) < clips.size() &&
+           clips[static_cast<size_t>(current_)].name == name;
 }
 
 const std::string& Animation::playing_clip() const {
@@ -463,7 +471,9 @@ void Animation::apply_pose(float lt) {
     }
 }
 
-void Animation::sample() { apply_pose(clip_time()); }
+void Animation::sample() {
+    apply_pose(clip_time());
+}
 
 void Animation::fire_events(double lo, double hi, bool include_lo) {
     const AnimationClip& c = clips[static_cast<size_t>(current_)];
@@ -515,13 +525,13 @@ void Animation::fire_events(double lo, double hi, bool include_lo) {
             target = ev.target.get();
             if (!target) {
                 log::debug("animation", "object '" + object().path() + "': Animation event '" + ev.method +
-                           "': its target object is gone");
+                                            "': its target object is gone");
                 continue;
             }
         }
         if (!target->active_in_hierarchy()) {
             log::debug("animation", "object '" + object().path() + "': Animation event '" + ev.method + "': target '" +
-                       target->path() + "' is inactive");
+                                        target->path() + "' is inactive");
             continue;
         }
         // Copies: the handler may edit or remove this clip
@@ -564,9 +574,13 @@ void Animation::on_enable() {
     if (play_automatically && !clips.empty()) play();
 }
 
-void Animation::on_disable() { stop(); }
+void Animation::on_disable() {
+    stop();
+}
 
-void Animation::update() { advance(clock().delta_time()); }
+void Animation::update() {
+    advance(clock().delta_time());
+}
 
 void Animation::describe(TypeInfo<Animation>& t) {
     t.field("clips", &Animation::clips);
@@ -592,7 +606,7 @@ const char* param_type_name(AnimatorParamType t) {
     return "bool";
 }
 
-}  // namespace
+} // namespace
 
 bool FieldCodec<AnimatorParameter>::read(const Json& j, AnimatorParameter& out, const LoadContext& ctx,
                                          std::string& why) {
@@ -610,8 +624,8 @@ bool FieldCodec<AnimatorParameter>::read(const Json& j, AnimatorParameter& out, 
     report_unknown(j, {"name", "type", "value"}, where, ctx);
     std::string type = j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "";
     bool found = false;
-    for (AnimatorParamType t : {AnimatorParamType::Bool, AnimatorParamType::Int, AnimatorParamType::Float,
-                                AnimatorParamType::Trigger}) {
+    for (AnimatorParamType t :
+         {AnimatorParamType::Bool, AnimatorParamType::Int, AnimatorParamType::Float, AnimatorParamType::Trigger}) {
         if (type == param_type_name(t)) {
             out.type = t;
             found = true;
@@ -728,4 +742,4 @@ void Animator::describe(TypeInfo<Animator>& t) {
     t.method("reset_trigger", &Animator::reset_trigger);
 }
 
-}  // namespace th
+} // namespace th

@@ -30,25 +30,24 @@ enum class WrapMode { Once, Loop, PingPong, ClampForever };
 const char* wrap_mode_name(WrapMode mode);
 bool wrap_mode_from_name(const std::string& name, WrapMode& out);
 
-template <class V>
-struct Keyframe {
-    float time = 0.0f;  // seconds from the clip start
+template <class V> struct Keyframe {
+    float time = 0.0f; // seconds from the clip start
     V value{};
 };
 
 struct AnimationTrack {
-    std::string path;  // child path from the animated object; empty: the object itself
-    std::vector<Keyframe<Vec3>> position;  // local position
-    std::vector<Keyframe<Vec3>> rotation;  // local Euler degrees
-    std::vector<Keyframe<Vec3>> scale;     // local scale
-    std::vector<Keyframe<bool>> active;    // own active flag
+    std::string path;                     // child path from the animated object; empty: the object itself
+    std::vector<Keyframe<Vec3>> position; // local position
+    std::vector<Keyframe<Vec3>> rotation; // local Euler degrees
+    std::vector<Keyframe<Vec3>> scale;    // local scale
+    std::vector<Keyframe<bool>> active;   // own active flag
     float last_key_time() const;
 };
 
 struct AnimationEvent {
-    float time = 0.0f;  // seconds from the clip start
+    float time = 0.0f; // seconds from the clip start
     std::string method;
-    ObjectRef target;  // null: the animated object
+    ObjectRef target; // null: the animated object
     MethodArg arg;
 };
 
@@ -68,8 +67,7 @@ struct AnimationClip {
 bool sample_keys(const std::vector<Keyframe<Vec3>>& keys, float t, Vec3& out);
 bool sample_keys(const std::vector<Keyframe<bool>>& keys, float t, bool& out);
 
-template <>
-struct FieldCodec<AnimationClip> {
+template <> struct FieldCodec<AnimationClip> {
     static std::string label() { return "animation clip"; }
     static bool read(const Json& j, AnimationClip& out, const LoadContext& ctx, std::string& why);
     static Json write(const AnimationClip& clip);
@@ -126,9 +124,9 @@ private:
     void fire_events(double lo, double hi, bool include_lo);
 
     int current_ = -1;
-    double time_ = 0.0;  // seconds since the clip started, unwrapped
+    double time_ = 0.0; // seconds since the clip started, unwrapped
     bool first_step_ = false;
-    uint64_t serial_ = 0;  // bumped by play and stop, so a handler that restarts us ends the old pass
+    uint64_t serial_ = 0; // bumped by play and stop, so a handler that restarts us ends the old pass
     std::vector<Ref<Transform>> track_targets_;
 };
 
@@ -138,14 +136,13 @@ enum class AnimatorParamType { Bool, Int, Float, Trigger };
 struct AnimatorParameter {
     std::string name;
     AnimatorParamType type = AnimatorParamType::Bool;
-    bool flag = false;  // bool and trigger
+    bool flag = false; // bool and trigger
     int integer = 0;
     float number = 0.0f;
 };
 
 // {"name": "Runing", "type": "bool" | "int" | "float" | "trigger", "value": ...}
-template <>
-struct FieldCodec<AnimatorParameter> {
+template <> struct FieldCodec<AnimatorParameter> {
     static std::string label() { return "animator parameter"; }
     static bool read(const Json& j, AnimatorParameter& out, const LoadContext& ctx, std::string& why);
     static Json write(const AnimatorParameter& p);
@@ -180,4 +177,4 @@ private:
     AnimatorParameter* find_typed(const std::string& name, AnimatorParamType type, const char* op) const;
 };
 
-}  // namespace th
+} // namespace th

@@ -18,16 +18,24 @@ Vec3 flat_forward(const Transform& t) {
     float len = glm::length(f);
     return len > 1e-6f ? f / len : Vec3(0, 0, 1);
 }
-}  // namespace
+} // namespace
 
-void set_falling_source(FallingFlag* source) { g_falling = source; }
-FallingFlag* falling_source() { return g_falling; }
+void set_falling_source(FallingFlag* source) {
+    g_falling = source;
+}
+FallingFlag* falling_source() {
+    return g_falling;
+}
 
 // -- BikeController ---------------------------------------------------------------------------------------
 
-Vec3 BikeController::velocity() const { return flat_forward(transform()) * speed_; }
+Vec3 BikeController::velocity() const {
+    return flat_forward(transform()) * speed_;
+}
 
-void BikeController::update() { advance(clock().delta_time()); }
+void BikeController::update() {
+    advance(clock().delta_time());
+}
 
 void BikeController::advance(float dt) {
     if (dt <= 0.0f) return;
@@ -164,7 +172,9 @@ void RiderRagdoll::reattach() {
     rider->set_local_scale(seat_scale_);
 }
 
-void RiderRagdoll::update() { advance(clock().delta_time()); }
+void RiderRagdoll::update() {
+    advance(clock().delta_time());
+}
 
 void RiderRagdoll::advance(float dt) {
     FallingFlag* flag = falling_source();
@@ -206,4 +216,4 @@ void RiderRagdoll::describe(TypeInfo<RiderRagdoll>& t) {
     t.method("reattach", &RiderRagdoll::reattach);
 }
 
-}  // namespace th
+} // namespace th

@@ -68,7 +68,7 @@ public:
 
 private:
     void follow(float dt);
-    float speed_ = 0.0f;  // units per second, negative in reverse
+    float speed_ = 0.0f; // units per second, negative in reverse
     float fall_speed_ = 0.0f;
     bool grounded_ = false;
 };
@@ -104,7 +104,7 @@ private:
     bool detached_ = false;
     bool landed_ = false;
     bool flag_seen_ = false;
-    Ref<Transform> seat_;  // the rider's parent before detaching
+    Ref<Transform> seat_; // the rider's parent before detaching
     Vec3 seat_position_{0, 0, 0};
     Quat seat_rotation_{1, 0, 0, 0};
     Vec3 seat_scale_{1, 1, 1};
@@ -113,4 +113,4 @@ private:
     float ground_y_ = 0.0f;
 };
 
-}  // namespace th
+} // namespace th

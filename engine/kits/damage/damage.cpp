@@ -41,7 +41,7 @@ float segment_point_distance(const Vec3& a, const Vec3& b, const Vec3& p) {
     float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
     return glm::length(a + ab * t - p);
 }
-}  // namespace
+} // namespace
 
 void KitProjectile::launch(Transform& at, SceneObject* from) {
     target = Ref<Transform>(&at);
@@ -53,7 +53,9 @@ void KitProjectile::launch(Transform& at, SceneObject* from) {
     spent_ = false;
 }
 
-void KitProjectile::update() { advance(clock().delta_time()); }
+void KitProjectile::update() {
+    advance(clock().delta_time());
+}
 
 void KitProjectile::finish() {
     spent_ = true;
@@ -155,7 +157,9 @@ void KitCannon::on_enable() {
     was_in_range_ = false;
 }
 
-void KitCannon::update() { advance(clock().delta_time()); }
+void KitCannon::update() {
+    advance(clock().delta_time());
+}
 
 void KitCannon::advance(float dt) {
     if (wait_ > 0.0f) wait_ -= dt;
@@ -191,4 +195,4 @@ void KitCannon::describe(TypeInfo<KitCannon>& t) {
     t.method("fire", &KitCannon::fire_method);
 }
 
-}  // namespace th
+} // namespace th

@@ -13,7 +13,7 @@ constexpr int generic = 0;
 constexpr int bullet = 1;
 constexpr int impact = 2;
 constexpr int explosion = 3;
-}  // namespace damage_type
+} // namespace damage_type
 
 // Implemented by components that take damage (the game's health handlers)
 class DamageReceiver {
@@ -115,4 +115,4 @@ private:
     int shots_ = 0;
 };
 
-}  // namespace th
+} // namespace th

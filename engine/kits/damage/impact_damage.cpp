@@ -12,7 +12,8 @@ float ImpactDamage::impact_speed(const Collision& c) {
     if (c.contacts.empty()) return glm::length(c.relative_velocity);
     // A scrape along a wall at speed is not a crash: only the part along the normal counts
     float best = 0.0f;
-    for (const auto& p : c.contacts) best = std::max(best, std::fabs(glm::dot(c.relative_velocity, p.normal)));
+    for (const auto& p : c.contacts)
+        best = std::max(best, std::fabs(glm::dot(c.relative_velocity, p.normal)));
     return best;
 }
 
@@ -39,4 +40,4 @@ void ImpactDamage::describe(TypeInfo<ImpactDamage>& t) {
     t.field("ignore_tag", &ImpactDamage::ignore_tag);
 }
 
-}  // namespace th
+} // namespace th

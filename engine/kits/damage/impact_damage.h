@@ -33,4 +33,4 @@ private:
     int impacts_ = 0;
 };
 
-}  // namespace th
+} // namespace th

@@ -12,18 +12,22 @@ std::vector<MapIcon*>& icon_list() {
     static std::vector<MapIcon*> list;
     return list;
 }
-}  // namespace
+} // namespace
 
 MapIcon::MapIcon() = default;
 
-MapIcon::~MapIcon() { std::erase(icon_list(), this); }
+MapIcon::~MapIcon() {
+    std::erase(icon_list(), this);
+}
 
 void MapIcon::on_attached() {
     if (!world_) icon_list().push_back(this);
     world_ = &object().world();
 }
 
-bool MapIcon::shown() const { return visible && is_active_and_enabled(); }
+bool MapIcon::shown() const {
+    return visible && is_active_and_enabled();
+}
 
 std::vector<MapIcon*> MapIcon::all_in(const World& world) {
     std::vector<MapIcon*> out;
@@ -113,8 +117,8 @@ UiMapView Minimap::view() const {
 
 void Minimap::draw_ui(UiPainter& paint, const Rect& rect) const {
     // The map's sprite sheet: icon sprite numbers name these atlas sprites
-    static const char* const kSheet[] = {"map_dot", "map_player", "ship", "truck", "flag", "star", "ring", "diamond",
-                                         "anchor", "crosshair", "coin", "heart"};
+    static const char* const kSheet[] = {"map_dot", "map_player", "ship",   "truck",     "flag", "star",
+                                         "ring",    "diamond",    "anchor", "crosshair", "coin", "heart"};
     Rect panel{rect.min - Vec2(4), rect.max + Vec2(4)};
     paint.sprite("rounded", panel, Color{0.05f, 0.08f, 0.12f, 0.85f});
     paint.quad(rect, Vec4(0, 0, 1, 1), Color{1, 1, 1, 1}, paint.map_view(view()));
@@ -158,4 +162,4 @@ void Minimap::describe(TypeInfo<Minimap>& t) {
     t.field("rotate_with_target", &Minimap::rotate_with_target);
 }
 
-}  // namespace th
+} // namespace th

@@ -94,4 +94,4 @@ private:
     mutable float last_heading_ = 0.0f;
 };
 
-}  // namespace th
+} // namespace th

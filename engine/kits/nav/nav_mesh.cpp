@@ -31,11 +31,13 @@ std::vector<Vec2> convex_hull(std::vector<Vec2> p) {
     std::vector<Vec2> h(2 * p.size());
     size_t k = 0;
     for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0.0f) --k;
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0.0f)
+            --k;
         h[k++] = p[i];
     }
     for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0.0f) --k;
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0.0f)
+            --k;
         h[k++] = p[i - 1];
     }
     h.resize(k - 1);
@@ -50,7 +52,7 @@ struct RecastFree {
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
-}  // namespace
+} // namespace
 
 void NavGeometry::add_plane(const Mat4& m, const Vec3& centre, const Vec2& size) {
     int base = static_cast<int>(vertices.size());
@@ -59,22 +61,25 @@ void NavGeometry::add_plane(const Mat4& m, const Vec3& centre, const Vec2& size)
         vertices.push_back(Vec3(m * Vec4(centre + c, 1.0f)));
     }
     // Wound so the face points up in a left-handed world
-    for (int i : {0, 1, 2, 0, 2, 3}) triangles.push_back(base + i);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        triangles.push_back(base + i);
 }
 
 void NavGeometry::add_box(const Mat4& m, const Vec3& centre, const Vec3& size) {
     int base = static_cast<int>(vertices.size());
     Vec3 half = size * 0.5f;
-    for (int i = 0; i < 8; ++i) vertices.push_back(corner_of(m, centre, half, i));
+    for (int i = 0; i < 8; ++i)
+        vertices.push_back(corner_of(m, centre, half, i));
     // Corner bits: 1 = +x, 2 = +y, 4 = +z. Faces wound to point outward in a left-handed world
-    static const int faces[12][3] = {{2, 6, 7}, {2, 7, 3},   // top
-                                     {0, 1, 5}, {0, 5, 4},   // bottom
-                                     {0, 4, 6}, {0, 6, 2},   // -x
-                                     {1, 3, 7}, {1, 7, 5},   // +x
-                                     {0, 2, 3}, {0, 3, 1},   // -z
-                                     {4, 5, 7}, {4, 7, 6}};  // +z
+    static const int faces[12][3] = {{2, 6, 7}, {2, 7, 3},  // top
+                                     {0, 1, 5}, {0, 5, 4},  // bottom
+                                     {0, 4, 6}, {0, 6, 2},  // -x
+                                     {1, 3, 7}, {1, 7, 5},  // +x
+                                     {0, 2, 3}, {0, 3, 1},  // -z
+                                     {4, 5, 7}, {4, 7, 6}}; // +z
     for (const auto& f : faces) {
-        for (int k = 0; k < 3; ++k) triangles.push_back(base + f[k]);
+        for (int k = 0; k < 3; ++k)
+            triangles.push_back(base + f[k]);
     }
 }
 
@@ -112,10 +117,18 @@ struct NavMesh::Impl {
 NavMesh::NavMesh() = default;
 NavMesh::~NavMesh() = default;
 
-void NavMesh::clear() { impl_.reset(); }
-bool NavMesh::ready() const { return impl_ && impl_->query; }
-int NavMesh::polygon_count() const { return impl_ ? impl_->polys : 0; }
-float NavMesh::cell_size() const { return impl_ ? impl_->cs : 0.0f; }
+void NavMesh::clear() {
+    impl_.reset();
+}
+bool NavMesh::ready() const {
+    return impl_ && impl_->query;
+}
+int NavMesh::polygon_count() const {
+    return impl_ ? impl_->polys : 0;
+}
+float NavMesh::cell_size() const {
+    return impl_ ? impl_->cs : 0.0f;
+}
 
 bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
     clear();
@@ -139,7 +152,8 @@ bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string
     const float* verts = &g.vertices[0].x;
     float bmin[3], bmax[3];
     rcCalcBounds(verts, nv, bmin, bmax);
-    for (const auto& b : g.blocked) bmax[1] = std::max(bmax[1], b.max_y);
+    for (const auto& b : g.blocked)
+        bmax[1] = std::max(bmax[1], b.max_y);
     // Head room above the highest floor so its spans get their full clearance
     bmax[1] += s.agent_height;
 
@@ -186,8 +200,8 @@ bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string
             poly.push_back(b.min_y);
             poly.push_back(p.y);
         }
-        rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(b.footprint.size()), b.min_y - ch,
-                             b.max_y + 2.0f * ch, RC_NULL_AREA, *chf);
+        rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(b.footprint.size()), b.min_y - ch, b.max_y + 2.0f * ch,
+                             RC_NULL_AREA, *chf);
     }
     if (!rcErodeWalkableArea(&ctx, walkable_radius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, 8 * 8, 20 * 20)) {
@@ -314,8 +328,9 @@ NavPathResult NavMesh::find_path(const Vec3& from, const Vec3& to, float max_sna
         return NavPathResult::None;
     }
     corners.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) corners.emplace_back(straight[i * 3], straight[i * 3 + 1] - impl_->ch, straight[i * 3 + 2]);
+    for (int i = 0; i < n; ++i)
+        corners.emplace_back(straight[i * 3], straight[i * 3 + 1] - impl_->ch, straight[i * 3 + 2]);
     return partial ? NavPathResult::Partial : NavPathResult::Complete;
 }
 
-}  // namespace th
+} // namespace th

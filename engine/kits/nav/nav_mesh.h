@@ -26,9 +26,9 @@ struct NavBuildSettings {
 // Triangles to walk on (their slope decides) and volumes that no path may enter
 struct NavGeometry {
     std::vector<Vec3> vertices;
-    std::vector<int> triangles;  // three vertex indices each
+    std::vector<int> triangles; // three vertex indices each
     struct Blocked {
-        std::vector<Vec2> footprint;  // convex, (x, z)
+        std::vector<Vec2> footprint; // convex, (x, z)
         float min_y = 0.0f;
         float max_y = 0.0f;
     };
@@ -71,4 +71,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace th
+} // namespace th

@@ -12,4 +12,4 @@ void register_kit_nav_types(TypeRegistry& r) {
     r.add<NavMeshAgent>("NavMeshAgent");
 }
 
-}  // namespace th
+} // namespace th

@@ -13,7 +13,7 @@ std::vector<NavMeshSurface*>& surface_list() {
     static std::vector<NavMeshSurface*> list;
     return list;
 }
-}  // namespace
+} // namespace
 
 void NavWalkable::describe(TypeInfo<NavWalkable>& t) {
     t.field("shape", &NavWalkable::shape);
@@ -56,7 +56,9 @@ NavGeometry collect_nav_geometry(const World& world) {
 
 NavMeshSurface::NavMeshSurface() = default;
 
-NavMeshSurface::~NavMeshSurface() { std::erase(surface_list(), this); }
+NavMeshSurface::~NavMeshSurface() {
+    std::erase(surface_list(), this);
+}
 
 void NavMeshSurface::on_attached() {
     if (!world_) surface_list().push_back(this);
@@ -100,7 +102,7 @@ bool NavMeshSurface::rebuild() {
     }
     if (mesh_.cell_size() > cell_size * 1.001f) {
         log::debug("nav", "object '" + object().path() + "': NavMeshSurface: cell size raised to " +
-                   std::to_string(mesh_.cell_size()) + " for the size of the area");
+                              std::to_string(mesh_.cell_size()) + " for the size of the area");
     }
     return true;
 }
@@ -110,7 +112,9 @@ bool NavMeshSurface::ensure_built() {
     return built();
 }
 
-void NavMeshSurface::on_scene_loaded(Scene&) { rebuild(); }
+void NavMeshSurface::on_scene_loaded(Scene&) {
+    rebuild();
+}
 
 void NavMeshSurface::describe(TypeInfo<NavMeshSurface>& t) {
     t.field("cell_size", &NavMeshSurface::cell_size);
@@ -169,11 +173,14 @@ bool NavMeshAgent::set_destination(const Vec3& target) {
 float NavMeshAgent::remaining_distance() const {
     if (corners_.empty()) return 0.0f;
     float d = glm::length(corners_.front() - transform().position());
-    for (size_t i = 1; i < corners_.size(); ++i) d += glm::length(corners_[i] - corners_[i - 1]);
+    for (size_t i = 1; i < corners_.size(); ++i)
+        d += glm::length(corners_[i] - corners_[i - 1]);
     return d;
 }
 
-bool NavMeshAgent::reached() const { return corners_.empty() || remaining_distance() <= stopping_distance + 1e-3f; }
+bool NavMeshAgent::reached() const {
+    return corners_.empty() || remaining_distance() <= stopping_distance + 1e-3f;
+}
 
 void NavMeshAgent::reset_path() {
     corners_.clear();
@@ -186,7 +193,9 @@ void NavMeshAgent::warp(const Vec3& position) {
     reset_path();
 }
 
-void NavMeshAgent::update() { advance(clock().delta_time()); }
+void NavMeshAgent::update() {
+    advance(clock().delta_time());
+}
 
 void NavMeshAgent::advance(float dt) {
     if (is_stopped || corners_.empty() || dt <= 0.0f) return;
@@ -233,4 +242,4 @@ void NavMeshAgent::describe(TypeInfo<NavMeshAgent>& t) {
     t.field("is_stopped", &NavMeshAgent::is_stopped);
 }
 
-}  // namespace th
+} // namespace th

@@ -127,4 +127,4 @@ private:
 // Collects the geometry a surface builds from (every NavWalkable and NavObstacle on an active object)
 NavGeometry collect_nav_geometry(const World& world);
 
-}  // namespace th
+} // namespace th

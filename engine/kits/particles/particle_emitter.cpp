@@ -14,7 +14,7 @@ constexpr int kHardMax = 20000;
 Color mix(const Color& a, const Color& b, float t) {
     return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-}  // namespace
+} // namespace
 
 float ParticleEmitter::next_random() {
     if (seed_ == 0) seed_ = (object().id() * 0x9E3779B97F4A7C15ull) | 1ull;
@@ -61,7 +61,8 @@ void ParticleEmitter::spawn_one() {
 void ParticleEmitter::emit(int n) {
     int cap = std::clamp(max_particles, 0, kHardMax);
     if (particles_.capacity() < static_cast<size_t>(cap)) particles_.reserve(static_cast<size_t>(cap));
-    for (int i = 0; i < n && static_cast<int>(particles_.size()) < cap; ++i) spawn_one();
+    for (int i = 0; i < n && static_cast<int>(particles_.size()) < cap; ++i)
+        spawn_one();
 }
 
 void ParticleEmitter::play() {
@@ -71,7 +72,9 @@ void ParticleEmitter::play() {
     emit(burst);
 }
 
-void ParticleEmitter::stop() { emitting = false; }
+void ParticleEmitter::stop() {
+    emitting = false;
+}
 
 void ParticleEmitter::clear() {
     particles_.clear();
@@ -82,9 +85,13 @@ void ParticleEmitter::on_enable() {
     if (play_on_enable) play();
 }
 
-void ParticleEmitter::on_disable() { clear(); }
+void ParticleEmitter::on_disable() {
+    clear();
+}
 
-void ParticleEmitter::update() { advance(clock().delta_time()); }
+void ParticleEmitter::update() {
+    advance(clock().delta_time());
+}
 
 void ParticleEmitter::advance(float dt) {
     if (dt <= 0.0f) return;
@@ -157,4 +164,4 @@ void ParticleEmitter::describe(TypeInfo<ParticleEmitter>& t) {
     t.method("emit", &ParticleEmitter::emit_method);
 }
 
-}  // namespace th
+} // namespace th

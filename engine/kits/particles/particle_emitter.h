@@ -3,8 +3,9 @@
 // and size; the renderer reads the live ones and draws them as camera-facing quads.
 //
 // Emission runs while `emitting` is set, at `rate` per second, plus `burst` particles at once each time
-// the emitter starts (play(), or activation with play_on_enable). `duration` > 0 turns emission off after that many seconds (a one-shot explosion).
-// Particles use the emitter's own random numbers, so they never disturb the game's random sequence.
+// the emitter starts (play(), or activation with play_on_enable). `duration` > 0 turns emission off after that many
+// seconds (a one-shot explosion). Particles use the emitter's own random numbers, so they never disturb the game's
+// random sequence.
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,7 @@
 namespace th {
 
 struct Particle {
-    Vec3 position{0, 0, 0};  // world space, or emitter space when world_space is off
+    Vec3 position{0, 0, 0}; // world space, or emitter space when world_space is off
     Vec3 velocity{0, 0, 0};
     float age = 0.0f;
     float lifetime = 1.0f;
@@ -85,13 +86,13 @@ public:
 
 private:
     void emit_method(int n) { emit(n); }
-    float next_random();  // [0, 1)
+    float next_random(); // [0, 1)
     void spawn_one();
 
     std::vector<Particle> particles_;
-    float carry_ = 0.0f;  // fractional particles owed by the rate
+    float carry_ = 0.0f; // fractional particles owed by the rate
     float elapsed_ = 0.0f;
     uint64_t seed_ = 0;
 };
 
-}  // namespace th
+} // namespace th

@@ -43,8 +43,8 @@ bool FieldCodec<WaypointCall>::read(const Json& j, WaypointCall& out, const Load
     }
     if (j.contains("target") && !j["target"].is_null()) {
         if (!j["target"].is_string()) {
-            why = "waypoint call '" + out.method + "': 'target' must be a scene reference, got " +
-                  json_kind(j["target"]);
+            why =
+                "waypoint call '" + out.method + "': 'target' must be a scene reference, got " + json_kind(j["target"]);
             return false;
         }
         if (!ctx.defer_ref) {
@@ -101,7 +101,9 @@ bool PathMover::waypoint_position(int index, Vec3& out) const {
     return true;
 }
 
-void PathMover::start_moving() { start_moving(start_index); }
+void PathMover::start_moving() {
+    start_moving(start_index);
+}
 
 void PathMover::start_moving(int index) {
     int n = waypoint_count();
@@ -112,7 +114,7 @@ void PathMover::start_moving(int index) {
     }
     if (index < 0 || index >= n) {
         log::debug("path", "object '" + object().path() + "': PathMover start waypoint " + std::to_string(index) +
-                   " is outside 0.." + std::to_string(n - 1) + "; using the nearest end");
+                               " is outside 0.." + std::to_string(n - 1) + "; using the nearest end");
         index = std::clamp(index, 0, n - 1);
     }
     moving_ = true;
@@ -144,7 +146,9 @@ void PathMover::on_enable() {
     if (start_on_enable) start_moving();
 }
 
-void PathMover::update() { advance(clock().delta_time()); }
+void PathMover::update() {
+    advance(clock().delta_time());
+}
 
 void PathMover::arrive(int index) {
     int n = waypoint_count();
@@ -173,7 +177,7 @@ void PathMover::arrive(int index) {
             target = c.target.get();
             if (!target) {
                 log::debug("path", "object '" + object().path() + "': PathMover waypoint " + std::to_string(index) +
-                           " call '" + c.method + "': its target object is gone");
+                                       " call '" + c.method + "': its target object is gone");
                 continue;
             }
         }
@@ -212,7 +216,7 @@ void PathMover::advance(float dt) {
         Vec3 goal;
         if (!waypoint_position(target_, goal)) {
             log::debug("path", "object '" + object().path() + "': PathMover waypoint " + std::to_string(target_) +
-                       " is gone; skipping it");
+                                   " is gone; skipping it");
             if (target_ + 1 < n) {
                 ++target_;
             } else if (loop) {
@@ -297,4 +301,4 @@ void ButtonPulse::describe(TypeInfo<ButtonPulse>& t) {
     t.field("unscaled_time", &ButtonPulse::unscaled_time);
 }
 
-}  // namespace th
+} // namespace th

@@ -18,14 +18,13 @@
 namespace th {
 
 struct WaypointCall {
-    int waypoint = 0;  // index into the waypoint list
-    ObjectRef target;  // null: the moving object
+    int waypoint = 0; // index into the waypoint list
+    ObjectRef target; // null: the moving object
     std::string method;
     MethodArg arg;
 };
 
-template <>
-struct FieldCodec<WaypointCall> {
+template <> struct FieldCodec<WaypointCall> {
     static std::string label() { return "waypoint call"; }
     static bool read(const Json& j, WaypointCall& out, const LoadContext& ctx, std::string& why);
     static Json write(const WaypointCall& c);
@@ -87,10 +86,10 @@ private:
     bool moving_ = false;
     bool paused_ = false;
     bool finished_ = false;
-    float pause_left_ = 0.0f;  // 0 with paused_: until resumed
+    float pause_left_ = 0.0f; // 0 with paused_: until resumed
     int target_ = 0;
     int last_reached_ = -1;
-    uint64_t serial_ = 0;  // bumped by start, stop and pause so arrival handlers can take over
+    uint64_t serial_ = 0; // bumped by start, stop and pause so arrival handlers can take over
 };
 
 // A looping scale pulse around the object's scale at the moment it is enabled; disabling puts that
@@ -118,8 +117,8 @@ public:
 
 private:
     Vec3 rest_{1, 1, 1};
-    float phase_ = 0.0f;  // seconds into the pulse
+    float phase_ = 0.0f; // seconds into the pulse
     bool tweened_ = false;
 };
 
-}  // namespace th
+} // namespace th

@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/desktop_device.h"
 
 #include <cerrno>
-
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -95,4 +94,4 @@ void DesktopDevice::vibrate() {
     Device::vibrate();
 }
 
-}  // namespace th
+} // namespace th

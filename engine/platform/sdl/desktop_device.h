@@ -30,4 +30,4 @@ public:
     static bool spawn_opener(const std::string& program, const std::string& url);
 };
 
-}  // namespace th
+} // namespace th

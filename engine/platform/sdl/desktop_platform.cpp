@@ -24,7 +24,7 @@ bool is_windowless(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<KeyShortcut> default_shortcuts() {
     return {
@@ -54,7 +54,9 @@ DesktopPlatform::DesktopPlatform() : shortcuts_(default_shortcuts()) {
     };
 }
 
-DesktopPlatform::~DesktopPlatform() { close(); }
+DesktopPlatform::~DesktopPlatform() {
+    close();
+}
 
 bool DesktopPlatform::open(const WindowOptions& options, std::string& error) {
     if (window_) return true;
@@ -162,7 +164,8 @@ bool DesktopPlatform::pump(Input& input) {
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // Keys released while we cannot see them would otherwise stay pressed
-            for (const auto& h : held_) input.pointer_event(h.pointer, h.position, false);
+            for (const auto& h : held_)
+                input.pointer_event(h.pointer, h.position, false);
             held_.clear();
         }
     }
@@ -199,7 +202,9 @@ void DesktopPlatform::handle_shortcut(const std::string& key, bool down, Input& 
     }
 }
 
-bool DesktopPlatform::quit_requested() const { return events_.quit_requested() || device_.quit_requested(); }
+bool DesktopPlatform::quit_requested() const {
+    return events_.quit_requested() || device_.quit_requested();
+}
 
 void DesktopPlatform::make_current() {
     // Several windows may live in one program (tests); GL calls go to whichever context is current
@@ -272,4 +277,4 @@ void DesktopPlatform::pace() {
     }
 }
 
-}  // namespace th
+} // namespace th

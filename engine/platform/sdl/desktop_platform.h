@@ -32,7 +32,7 @@ struct SDL_Window;
 namespace th {
 
 struct WindowOptions {
-    int width = 1280;  // window size in screen units
+    int width = 1280; // window size in screen units
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
@@ -135,4 +135,4 @@ private:
     std::vector<HeldShortcut> held_;
 };
 
-}  // namespace th
+} // namespace th

@@ -53,7 +53,8 @@ int EventTranslator::finger_pointer(SDL_FingerID finger, bool create) {
     if (!create) return -1;
     // The lowest free id from 1, as a phone numbers touches
     int id = 1;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& kv) { return kv.second == id; })) ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& kv) { return kv.second == id; }))
+        ++id;
     fingers_[finger] = id;
     return id;
 }
@@ -126,4 +127,4 @@ bool EventTranslator::take_resized() {
     return r;
 }
 
-}  // namespace th
+} // namespace th

@@ -44,4 +44,4 @@ private:
     std::map<SDL_FingerID, int> fingers_;
 };
 
-}  // namespace th
+} // namespace th

@@ -16,15 +16,18 @@ GLuint compile(GLenum stage, const std::string& text, std::string& error) {
         GLint len = 0;
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
         std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
-        glGetShaderInfoLog(s, len, nullptr, log.data());
-        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " stage: " + log.c_str();
+        GLsizei written = 0;
+        glGetShaderInfoLog(s, len, &written, log.data());
+        // The driver's length counts the closing NUL; keep only the text
+        log.resize(static_cast<size_t>(std::max(written, 0)));
+        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " stage: " + log;
         glDeleteShader(s);
         return 0;
     }
     return s;
 }
 
-}  // namespace
+} // namespace
 
 Program::~Program() {
     if (id_) glDeleteProgram(id_);
@@ -33,7 +36,8 @@ Program::~Program() {
 bool Program::build(const std::string& label, const std::string& source, const std::vector<std::string>& defines,
                     std::string& error) {
     std::string head = "#version 300 es\n";
-    for (const auto& d : defines) head += "#define " + d + " 1\n";
+    for (const auto& d : defines)
+        head += "#define " + d + " 1\n";
     // Keep line numbers in driver messages matching the file
     std::string tail = "#line 1\n" + source;
     GLuint vs = compile(GL_VERTEX_SHADER, head + "#define VERTEX 1\n" + tail, error);
@@ -59,8 +63,10 @@ bool Program::build(const std::string& label, const std::string& source, const s
         GLint len = 0;
         glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
         std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
-        glGetProgramInfoLog(p, len, nullptr, log.data());
-        error = label + ": link: " + log.c_str();
+        GLsizei written = 0;
+        glGetProgramInfoLog(p, len, &written, log.data());
+        log.resize(static_cast<size_t>(std::max(written, 0)));
+        error = label + ": link: " + log;
         glDeleteProgram(p);
         return false;
     }
@@ -86,4 +92,4 @@ void Program::set(GLint loc, const Mat4& m) const {
     if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
 }
 
-}  // namespace th::gl
+} // namespace th::gl

@@ -20,8 +20,12 @@
 namespace th {
 namespace {
 
-Vec3 rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
-Vec4 rgba(const Color& c) { return Vec4(c.r, c.g, c.b, c.a); }
+Vec3 rgb(const Color& c) {
+    return Vec3(c.r, c.g, c.b);
+}
+Vec4 rgba(const Color& c) {
+    return Vec4(c.r, c.g, c.b, c.a);
+}
 
 const Material& default_material() {
     static const Material m;
@@ -30,11 +34,12 @@ const Material& default_material() {
 
 std::string program_key(const Shader& s) {
     std::string key = s.file();
-    for (const auto& d : s.defines()) key += "|" + d;
+    for (const auto& d : s.defines())
+        key += "|" + d;
     return key;
 }
 
-}  // namespace
+} // namespace
 
 GlesRenderer::GlesRenderer() = default;
 
@@ -43,7 +48,8 @@ GlesRenderer::~GlesRenderer() {
     if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
     if (particle_vao_) glDeleteVertexArrays(1, &particle_vao_);
     frame_.release();
-    for (MapView& m : map_views_) m.target.release();
+    for (MapView& m : map_views_)
+        m.target.release();
     effect_source_.release();
     scratch_[0].release();
     scratch_[1].release();
@@ -73,7 +79,8 @@ bool GlesRenderer::init(std::string& error) {
             msg = "shader '" + s->name() + "': cannot read " + resources::path(file);
         } else if (std::string why; !p->build(resources::path(file), source, s->defines(), why)) {
             msg = "shader '" + s->name() + "' does not compile: " + why;
-            while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+            while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' '))
+                msg.pop_back();
         }
         if (!msg.empty()) {
             // Another content folder falls back on the installed source of that file
@@ -103,7 +110,8 @@ bool GlesRenderer::init(std::string& error) {
     particles_ = program("Particles");
     if (!standard_ || !ui_program_ || !copy_) {
         error = "the basic shaders (Standard, UI, Copy) are missing or do not compile";
-        for (const auto& e : shader_errors_) error += "; " + e;
+        for (const auto& e : shader_errors_)
+            error += "; " + e;
         return false;
     }
     std::string font_error;
@@ -134,8 +142,12 @@ bool GlesRenderer::fullscreen_program(gl::Program& p) {
     return it != fullscreen_.end() && it->second;
 }
 
-GLuint GlesRenderer::white_texture() { return textures_.get(resources::load_texture("white")); }
-GLuint GlesRenderer::atlas_texture() { return textures_.get(resources::load_texture(SpriteAtlas::kTextureName)); }
+GLuint GlesRenderer::white_texture() {
+    return textures_.get(resources::load_texture("white"));
+}
+GLuint GlesRenderer::atlas_texture() {
+    return textures_.get(resources::load_texture(SpriteAtlas::kTextureName));
+}
 
 void GlesRenderer::set_frame_size(int width, int height) {
     frame_w_ = std::max(width, 1);
@@ -161,7 +173,8 @@ void GlesRenderer::render(World& world) {
     if (!ready_) return;
     stats_ = Stats{};
     if (!direct_ && !frame_.ensure(frame_w_, frame_h_, true)) {
-        log::error("render", "cannot make a " + std::to_string(frame_w_) + "x" + std::to_string(frame_h_) + " frame image");
+        log::error("render",
+                   "cannot make a " + std::to_string(frame_w_) + "x" + std::to_string(frame_h_) + " frame image");
         return;
     }
     const gl::RenderTarget& frame = frame_target();
@@ -306,7 +319,8 @@ void GlesRenderer::draw_sky(const View& view) {
     sky_->set("u_light_dir", env_.light_dir);
     sky_->set("u_light_color", env_.light_color);
     // The disc's edges as cosines, so the shader needs no arc cosine per pixel
-    sky_->set("u_sun", env_.sun_size > 0 ? Vec2(std::cos(env_.sun_size * 0.8f), std::cos(env_.sun_size)) : Vec2(2.0f, 2.0f));
+    sky_->set("u_sun",
+              env_.sun_size > 0 ? Vec2(std::cos(env_.sun_size * 0.8f), std::cos(env_.sun_size)) : Vec2(2.0f, 2.0f));
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.draw_calls;
@@ -337,8 +351,10 @@ void GlesRenderer::apply_material(gl::Program& p, const Material* m, int& unit) 
     glBindTexture(GL_TEXTURE_2D, main ? main : white_texture());
     p.set("_MainTex", 0);
     unit = 1;
-    for (const auto& [name, v] : m->floats()) p.set(name, v);
-    for (const auto& [name, c] : m->colors()) p.set(name, rgba(c));
+    for (const auto& [name, v] : m->floats())
+        p.set(name, v);
+    for (const auto& [name, c] : m->colors())
+        p.set(name, rgba(c));
     for (const auto& slot : m->textures()) {
         GLint loc = p.location(slot.property);
         if (loc < 0 || unit > 7) continue;
@@ -527,8 +543,10 @@ void GlesRenderer::blit(const RenderImage& source, RenderImage& destination, con
     glUseProgram(p->id());
     int unit = 1;
     if (material && p != copy_) {
-        for (const auto& [name, v] : material->floats()) p->set(name, v);
-        for (const auto& [name, c] : material->colors()) p->set(name, rgba(c));
+        for (const auto& [name, v] : material->floats())
+            p->set(name, v);
+        for (const auto& [name, c] : material->colors())
+            p->set(name, rgba(c));
         for (const auto& slot : material->textures()) {
             GLint loc = p->location(slot.property);
             if (loc < 0 || unit > 7) continue;
@@ -568,7 +586,9 @@ void GlesRenderer::present(int window_w, int window_h) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlesRenderer::finish() { glFinish(); }
+void GlesRenderer::finish() {
+    glFinish();
+}
 
 bool GlesRenderer::read_frame(std::vector<uint8_t>& rgba_out, int& width, int& height) {
     if (!direct_ && !frame_.framebuffer) return false;
@@ -583,11 +603,13 @@ bool GlesRenderer::read_frame(std::vector<uint8_t>& rgba_out, int& width, int& h
     size_t row = static_cast<size_t>(width) * 4;
     rgba_out.resize(raw.size());
     for (int y = 0; y < height; ++y) {
-        std::copy_n(raw.data() + row * static_cast<size_t>(height - 1 - y), row, rgba_out.data() + row * static_cast<size_t>(y));
+        std::copy_n(raw.data() + row * static_cast<size_t>(height - 1 - y), row,
+                    rgba_out.data() + row * static_cast<size_t>(y));
     }
     // The frame is opaque wherever it was drawn; keep the file opaque too
-    for (size_t i = 3; i < rgba_out.size(); i += 4) rgba_out[i] = 255;
+    for (size_t i = 3; i < rgba_out.size(); i += 4)
+        rgba_out[i] = 255;
     return true;
 }
 
-}  // namespace th
+} // namespace th

@@ -81,10 +81,10 @@ public:
         Vec3 eye{0};
         bool orthographic = false;
         bool fog = true;
-        bool sky = false;  // the sky fills what geometry leaves
+        bool sky = false; // the sky fills what geometry leaves
         bool water = true;
-        float min_radius = 0.0f;  // smaller meshes are skipped (world units)
-        float pixels_high = 720.0f;  // viewport height, for the size of things on screen
+        float min_radius = 0.0f;    // smaller meshes are skipped (world units)
+        float pixels_high = 720.0f; // viewport height, for the size of things on screen
     };
 
 private:
@@ -108,7 +108,7 @@ private:
     bool direct_ = false;
     Vec2 origin_{0, 0};
     Vec2 drawable_{0, 0};
-    gl::RenderTarget window_;  // stands for the window's framebuffer (never allocated)
+    gl::RenderTarget window_; // stands for the window's framebuffer (never allocated)
     int frame_w_ = 1280;
     int frame_h_ = 720;
     gl::RenderTarget frame_;
@@ -125,8 +125,8 @@ private:
     std::map<std::string, gl::Program*> by_name_;
     std::vector<std::unique_ptr<gl::Program>> programs_;
     std::map<gl::Program*, bool> fullscreen_;
-    std::unordered_map<const gl::Program*, int> program_rank_;  // build order
-    std::unordered_map<const Material*, int> material_rank_;  // this pass's first use
+    std::unordered_map<const gl::Program*, int> program_rank_; // build order
+    std::unordered_map<const Material*, int> material_rank_;   // this pass's first use
     gl::Program* standard_ = nullptr;
     gl::Program* sky_ = nullptr;
     gl::Program* water_ = nullptr;
@@ -137,10 +137,10 @@ private:
     FrameScene scene_;
     World* world_ = nullptr;
     UiFrame ui_frame_;
-    std::vector<GLuint> ui_images_;  // this frame's textures of ui_frame_'s images
+    std::vector<GLuint> ui_images_; // this frame's textures of ui_frame_'s images
     struct MapView {
         gl::RenderTarget target;
-        int age = 1000;  // frames since drawn
+        int age = 1000; // frames since drawn
     };
     std::vector<MapView> map_views_;
     // The UI atlas is drawn on another thread while the window and the scene get ready
@@ -164,4 +164,4 @@ private:
     std::map<gl::Program*, int> program_serial_;
 };
 
-}  // namespace th
+} // namespace th

@@ -46,14 +46,23 @@ const GpuMesh* MeshCache::get(const std::shared_ptr<const MeshData>& mesh) {
         Vec3 nr = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
         Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
         Color c = i < m.colours.size() ? m.colours[i] : Color{1, 1, 1, 1};
-        d[0] = p.x; d[1] = p.y; d[2] = p.z;
-        d[3] = nr.x; d[4] = nr.y; d[5] = nr.z;
-        d[6] = uv.x; d[7] = uv.y;
-        d[8] = c.r; d[9] = c.g; d[10] = c.b; d[11] = c.a;
+        d[0] = p.x;
+        d[1] = p.y;
+        d[2] = p.z;
+        d[3] = nr.x;
+        d[4] = nr.y;
+        d[5] = nr.z;
+        d[6] = uv.x;
+        d[7] = uv.y;
+        d[8] = c.r;
+        d[9] = c.g;
+        d[10] = c.b;
+        d[11] = c.a;
     }
     std::vector<uint32_t> idx;
     idx.reserve(m.indices.size());
-    for (uint32_t i : m.indices) idx.push_back(i < n ? i : 0);
+    for (uint32_t i : m.indices)
+        idx.push_back(i < n ? i : 0);
     Entry e;
     e.source = mesh;
     glGenVertexArrays(1, &e.gpu.vao);
@@ -86,7 +95,8 @@ void MeshCache::collect() {
 }
 
 TextureCache::~TextureCache() {
-    for (auto& [k, e] : entries_) glDeleteTextures(1, &e.id);
+    for (auto& [k, e] : entries_)
+        glDeleteTextures(1, &e.id);
 }
 
 GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
@@ -123,9 +133,12 @@ GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
                     int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
                     for (int c = 0; c < 4; ++c) {
                         auto px = [&](int xx, int yy) {
-                            return static_cast<int>(level[(static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)) * 4 + static_cast<size_t>(c)]);
+                            return static_cast<int>(
+                                level[(static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)) * 4 +
+                                      static_cast<size_t>(c)]);
                         };
-                        next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+                        next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 +
+                             static_cast<size_t>(c)] =
                             static_cast<uint8_t>((px(x0, y0) + px(x1, y0) + px(x0, y1) + px(x1, y1) + 2) / 4);
                     }
                 }
@@ -135,7 +148,8 @@ GLuint TextureCache::get(const std::shared_ptr<Texture>& texture) {
             w = nw;
             h = nh;
         }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     }
@@ -191,4 +205,4 @@ void RenderTarget::release() {
     width = height = 0;
 }
 
-}  // namespace th::gl
+} // namespace th::gl

@@ -66,4 +66,4 @@ struct RenderTarget {
 constexpr GLsizei kVertexFloats = 12;
 void bind_vertex_layout();
 
-}  // namespace th::gl
+} // namespace th::gl

@@ -68,4 +68,4 @@ void GlesRenderer::draw_particles(const View& view) {
     glDisable(GL_BLEND);
 }
 
-}  // namespace th
+} // namespace th

@@ -9,13 +9,17 @@
 namespace th::gl {
 namespace {
 
-bool file_exists(const std::string& path) { return std::ifstream(path).good(); }
+bool file_exists(const std::string& path) {
+    return std::ifstream(path).good();
+}
 
-}  // namespace
+} // namespace
 
 TextCache::~TextCache() {
-    for (auto& [k, img] : images_) glDeleteTextures(1, &img.texture);
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, img] : images_)
+        glDeleteTextures(1, &img.texture);
+    for (auto& [k, f] : fonts_)
+        TTF_CloseFont(f);
     if (ttf_started_) TTF_Quit();
 }
 
@@ -67,9 +71,12 @@ const TextCache::Image* TextCache::get(const std::string& text, int pixel_size, 
     SDL_Color white{255, 255, 255, 255};
     bool multi_line = text.find('\n') != std::string::npos;
 #if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
-    TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+    TTF_SetFontWrappedAlign(f, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                               : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                            : TTF_WRAPPED_ALIGN_LEFT);
 #endif
-    SDL_Surface* s = (wrap > 0 || multi_line) ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(wrap, 0)))
+    SDL_Surface* s = (wrap > 0 || multi_line) ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
+                                                                               static_cast<Uint32>(std::max(wrap, 0)))
                                               : TTF_RenderUTF8_Blended(f, text.c_str(), white);
     if (!s) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -114,4 +121,4 @@ void TextCache::end_frame(int max_age) {
     }
 }
 
-}  // namespace th::gl
+} // namespace th::gl

@@ -24,7 +24,7 @@ public:
 
     struct Image {
         GLuint texture = 0;
-        int width = 0;   // pixels
+        int width = 0; // pixels
         int height = 0;
         int last_used = 0;
     };
@@ -47,4 +47,4 @@ private:
     int frame_ = 0;
 };
 
-}  // namespace th::gl
+} // namespace th::gl

@@ -5,7 +5,7 @@
 
 namespace th::gl {
 namespace {
-constexpr int kFloats = 8;  // x, y, u, v, r, g, b, a
+constexpr int kFloats = 8; // x, y, u, v, r, g, b, a
 }
 
 UiBatch::~UiBatch() {
@@ -89,7 +89,8 @@ void UiBatch::quad(const Vec2 c[4], const Vec2 uv[4], const Color& colour, GLuin
 void UiBatch::triangle(const Vec2 p[3], const Vec2 uv[3], const Color& colour, GLuint texture) {
     if (colour.a <= 0.0f) return;
     use_texture(texture);
-    for (int i = 0; i < 3; ++i) vertex(p[i], uv[i], colour);
+    for (int i = 0; i < 3; ++i)
+        vertex(p[i], uv[i], colour);
     ++triangles_;
 }
 
@@ -106,7 +107,8 @@ void UiBatch::flush() {
     }
     if (clip_) {
         glEnable(GL_SCISSOR_TEST);
-        int x = static_cast<int>(std::floor(clip_->x * scale_.x)), y = static_cast<int>(std::floor(clip_->y * scale_.y));
+        int x = static_cast<int>(std::floor(clip_->x * scale_.x)),
+            y = static_cast<int>(std::floor(clip_->y * scale_.y));
         int w = static_cast<int>(std::ceil(clip_->z * scale_.x)), h = static_cast<int>(std::ceil(clip_->w * scale_.y));
         glScissor(x + static_cast<int>(origin_.x), y + static_cast<int>(origin_.y), std::max(w, 0), std::max(h, 0));
     } else {
@@ -126,4 +128,4 @@ void UiBatch::flush() {
     data_.clear();
 }
 
-}  // namespace th::gl
+} // namespace th::gl

@@ -47,4 +47,4 @@ private:
     size_t capacity_ = 0;
 };
 
-}  // namespace th::gl
+} // namespace th::gl

@@ -66,7 +66,8 @@ void GlesRenderer::draw_ui(const gl::RenderTarget& target, Vec4 vp) {
     if (!ui_program_ || !world_) return;
     const UiDrawList& list = ui_frame_.build(*world_);
     if (!list.map_views.empty()) {
-        for (size_t i = 0; i < list.map_views.size(); ++i) render_map_view(list.map_views[i], i);
+        for (size_t i = 0; i < list.map_views.size(); ++i)
+            render_map_view(list.map_views[i], i);
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.z),
                    static_cast<GLsizei>(vp.w));
@@ -75,7 +76,8 @@ void GlesRenderer::draw_ui(const gl::RenderTarget& target, Vec4 vp) {
     // Every texture the list names, once
     GLuint white = white_texture(), atlas = atlas_texture();
     ui_images_.clear();
-    for (const std::string& name : list.images) ui_images_.push_back(textures_.get(resources::load_texture(name)));
+    for (const std::string& name : list.images)
+        ui_images_.push_back(textures_.get(resources::load_texture(name)));
     auto texture = [&](UiTexture t) -> GLuint {
         auto i = static_cast<size_t>(t.index);
         switch (t.kind) {
@@ -112,4 +114,4 @@ void GlesRenderer::draw_ui(const gl::RenderTarget& target, Vec4 vp) {
     stats_.ui_triangles += ui_.triangles();
 }
 
-}  // namespace th
+} // namespace th

@@ -45,13 +45,13 @@ TEST_F(CaptainsLogTest, TheBoardNumbersItsNeverFilledRows) {
 
 TEST_F(CaptainsLogTest, AnEmptyNameTurnsThePromptRedForFiveSeconds) {
     tap("MenuDialogs/CaptainsLog/Panel/ok");
-    EXPECT_EQ(prompt_colour(), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(prompt_colour(), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_FALSE(store().has_key("USER_NAME"));
     EXPECT_EQ(scene_name(), "MainMenu");
     run_for(4.9f);
     EXPECT_EQ(prompt_colour().r, 1.0f);
     run_for(0.2f);
-    EXPECT_EQ(prompt_colour(), Color(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(prompt_colour(), (Color{0.0f, 0.0f, 0.0f, 1.0f}));
 }
 
 TEST_F(CaptainsLogTest, ANameIsStoredAsItIsAndTheLogSetsSail) {
@@ -84,11 +84,11 @@ TEST_F(OddsTest, BlinkingFollowsTheFlagAtTheStartOfEachPeriod) {
     auto* mesh = o->add_component<TextMesh>();
     o->add_component<Blinktext>();
     frames(1);
-    EXPECT_EQ(mesh->color, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(mesh->color, (Color{1.0f, 0.0f, 0.0f, 1.0f}));
     run_for(2.05f);
-    EXPECT_EQ(mesh->color, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(mesh->color, (Color{1.0f, 1.0f, 1.0f, 1.0f}));
     run_for(2.0f);
-    EXPECT_EQ(mesh->color, Color(1.0f, 0.0f, 0.0f, 1.0f)) << "a second period";
+    EXPECT_EQ(mesh->color, (Color{1.0f, 0.0f, 0.0f, 1.0f})) << "a second period";
     // A period that begins with the flag clear ends the blinking for good
     GameManager::Instance().blink = false;
     run_for(4.0f);
@@ -102,12 +102,12 @@ TEST_F(OddsTest, ATextThatStartsWithoutTheFlagNeverBlinks) {
     GameManager::Instance().blink = false;
     SceneObject* o = make("Warning");
     auto* mesh = o->add_component<TextMesh>();
-    mesh->color = Color(0.2f, 0.3f, 0.4f, 1.0f);
+    mesh->color = (Color{0.2f, 0.3f, 0.4f, 1.0f});
     o->add_component<Blinktext>();
     frames(1);
     GameManager::Instance().blink = true;
     run_for(5.0f);
-    EXPECT_EQ(mesh->color, Color(0.2f, 0.3f, 0.4f, 1.0f));
+    EXPECT_EQ(mesh->color, (Color{0.2f, 0.3f, 0.4f, 1.0f}));
 }
 
 TEST_F(OddsTest, TheLoadingIconTurnsForEver) {

@@ -32,7 +32,7 @@ protected:
         prompt = world().create_object("RateUs", &canvas->transform());
         SceneObject* dimmer = world().create_object("Dimmer", &prompt->transform());
         auto* image = dimmer->add_component<Image>();
-        image->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+        image->color = (Color{1.0f, 1.0f, 1.0f, 0.0f});
         image->raycast_target = false;
         popup = world().create_object("Popup", &prompt->transform());
         popup->set_active(false);
@@ -74,7 +74,7 @@ TEST_F(RateUsTest, TheFadeTakesHalfASecondBeforeThePopupAndFrozenTime) {
     prompt = world().create_object("RateUs", &canvas->transform());
     SceneObject* d = world().create_object("Dimmer", &prompt->transform());
     auto* image = d->add_component<Image>();
-    image->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    image->color = (Color{1.0f, 1.0f, 1.0f, 0.0f});
     popup = world().create_object("Popup", &prompt->transform());
     popup->set_active(false);
     auto* r = prompt->add_component<RateUsScript>();
