@@ -11,6 +11,7 @@
 #include "engine/time/clock.h"
 #include "engine/ui/text.h"
 
+#include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"
 #include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
@@ -43,6 +44,8 @@ void MiniGameCourse::awake() {
     // A crash left over from a level would throw every rider off at the start line
     GameManager::Instance().falling = false;
     show_popup(-1);
+    // As in a level: the banner is down while riding, up on the pause popup
+    if (AdsFacade* ads = ads_facade()) ads->HideBanner();
     AnalyticsUnity::EventReport(analyticsScenes::MiniGame, analyticsGameEvents::GamePlayStartWithLevel, "=MiniGame");
 }
 
@@ -126,6 +129,7 @@ void MiniGameCourse::PauseBtnUp() {
     paused_ = true;
     clock().set_time_scale(0.0f);
     show_popup(0);
+    if (AdsFacade* ads = ads_facade()) ads->showBanner();
     play(SoundsLocation::Pause);
     AnalyticsUnity::EventReport(analyticsScenes::MiniGame, analyticsGameEvents::PauseClicked);
 }
@@ -135,6 +139,7 @@ void MiniGameCourse::ResumeBtnUp() {
     paused_ = false;
     clock().set_time_scale(1.0f);
     show_popup(-1);
+    if (AdsFacade* ads = ads_facade()) ads->HideBanner();
     play(SoundsLocation::Resume);
     AnalyticsUnity::EventReport(analyticsScenes::MiniGame, analyticsGameEvents::ResumedFromPause);
 }
