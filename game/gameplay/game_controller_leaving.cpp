@@ -20,31 +20,8 @@
 
 namespace th {
 
-namespace {
-std::string load_store_page() {
-    std::string address = "https://store.example.com/apps/details?id=";
-    std::string package = device().package_identifier;
-    if (Engine* e = Engine::current()) {
-        const nlohmann::json& j = e->settings();
-        if (auto it = j.find("store_page"); it != j.end() && it->is_string()) address = it->get<std::string>();
-    }
-    // The package identifier goes into the address URL-encoded
-    std::string encoded;
-    for (unsigned char c : package) {
-        if (std::isalnum(c) || c == '.' || c == '_' || c == '-' || c == '~') {
-            encoded += static_cast<char>(c);
-        } else {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            encoded += buf;
-        }
-    }
-    return address + encoded;
-}
-} // namespace
-
 std::string GameController::store_page_address() {
-    return load_store_page();
+    return app_settings::store_page_address();
 }
 
 void GameController::NextLevelBtnUp() {
