@@ -63,7 +63,12 @@ void MobAdsNetwork::awake() {
     next_retry_ = retryDelay;
 }
 
+MobAdsNetwork::~MobAdsNetwork() {
+    if (ads_facade() == this) set_ads_facade(nullptr);
+}
+
 void MobAdsNetwork::on_destroy() {
+    if (ads_facade() == this) set_ads_facade(nullptr);
     if (duplicate_ || instance.get() != this) return;
     release_time();
     if (AdsSdk* sdk = ads_sdk()) sdk->set_listener(nullptr);

@@ -63,6 +63,8 @@ public:
     void start() override;
     void update() override;
     void on_destroy() override;
+    // The facade never outlives its object, whether or not the world ran its destroy hook
+    ~MobAdsNetwork() override;
 
     void InitializeAds();
     void showBanner() override;

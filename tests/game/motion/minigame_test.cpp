@@ -13,6 +13,7 @@
 #include "game/motion/ai_bikes.h"
 #include "game/motion/minigame_course.h"
 #include "game/register_game_types.h"
+#include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"
 #include "game/state/game_manager.h"
 #include "game/vehicles/rider_controls.h"
@@ -118,6 +119,29 @@ TEST_F(MiniGameTest, PauseFreezesTheCourseAndTheBackKeyLeavesIt) {
     run_for(0.1f);
     EXPECT_EQ(engine->world().active_scene().name(), "MainMenu");
     EXPECT_EQ(analytics->count("MiniGame ReturnToMenuFromPause=None"), 1);
+}
+
+// The banner, as in a level: down while riding, up on the pause popup, down again on resume
+TEST_F(MiniGameTest, TheBannerIsDownWhileRidingAndUpOnThePausePopup) {
+    struct CountingAds : AdsFacade {
+        int hidden = 0;
+        int shown = 0;
+        void HideBanner() override { ++hidden; }
+        void showBanner() override { ++shown; }
+        void ShowInterstitial() override {}
+    } ads;
+    set_ads_facade(&ads);
+    ASSERT_TRUE(engine->world().load_scene_now(engine->world().build_index_of("MiniGame")));
+    course = MiniGameCourse::instance.get();
+    ASSERT_NE(course, nullptr);
+    EXPECT_EQ(ads.hidden, 1);
+    EXPECT_EQ(ads.shown, 0);
+    run_for(0.5f);
+    course->PauseBtnUp();
+    EXPECT_EQ(ads.shown, 1);
+    course->ResumeBtnUp();
+    EXPECT_EQ(ads.hidden, 2);
+    set_ads_facade(nullptr);
 }
 
 TEST_F(MiniGameTest, ReplayStartsTheCourseAgain) {
