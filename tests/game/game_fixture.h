@@ -41,6 +41,8 @@
 #include "game/vehicles/controlshift.h"
 #include "game/vehicles/shipconrols.h"
 
+#include "tests/game/content_engine.h"
+
 #ifndef TIDEHAUL_GAME_FIXTURES_DIR
 #error "game tests need TIDEHAUL_GAME_FIXTURES_DIR"
 #endif
@@ -60,13 +62,7 @@ struct FakeAds : AdsFacade {
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool registered = [] {
-            register_engine_types(registry());
-            register_vehicle_kit_types(registry());
-            register_game_types(registry());
-            return true;
-        }();
-        (void)registered;
+        test::register_game_types_once();
         GameManager::reset_instance_for_tests();
         TimeBonus::reset();
         EngineConfig config;

@@ -13,18 +13,14 @@
 #include "game/state/game_manager.h"
 #include "game/state/time_bonus.h"
 
+#include "tests/game/content_engine.h"
+
 namespace th::test {
 
 namespace fs = std::filesystem;
 
 void FrontEndTest::SetUp() {
-    static const bool registered = [] {
-        register_engine_types(registry());
-        register_vehicle_kit_types(registry());
-        register_game_types(registry());
-        return true;
-    }();
-    (void)registered;
+    register_game_types_once();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     for (char& c : name) {

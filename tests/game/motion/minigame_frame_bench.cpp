@@ -11,26 +11,19 @@
 #include "game/services/analytics_unity.h"
 #include "game/state/game_manager.h"
 
+#include "tests/game/content_engine.h"
+
 namespace th {
 namespace {
 
 void BM_MiniGameFrame(benchmark::State& state) {
-    static const bool registered = [] {
-        register_engine_types(registry());
-        register_vehicle_kit_types(registry());
-        register_game_types(registry());
-        return true;
-    }();
-    (void)registered;
+    test::register_game_types_once();
     log::set_stderr_enabled(false);
     GameManager::reset_instance_for_tests();
     AIpts::reset_published();
     AnalyticsUnity::set_sink(std::make_unique<MemoryAnalyticsSink>());
-    EngineConfig config;
-    config.content_dir = TIDEHAUL_CONTENT_DIR;
-    config.prefs = make_memory_store();
-    Engine engine(std::move(config));
-    engine.use_standard_build_list();
+    std::unique_ptr<Engine> owned = test::content_engine();
+    Engine& engine = *owned;
     if (!engine.world().load_scene_now(engine.world().build_index_of("MiniGame"))) {
         state.SkipWithError("the scene \"MiniGame\" did not load");
         return;

@@ -19,29 +19,21 @@
 #include "game/vehicles/rider_controls.h"
 #include "game/visuals/spinners.h"
 
+#include "tests/game/content_engine.h"
+
 namespace th {
 namespace {
 
 class MiniGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool registered = [] {
-            register_engine_types(registry());
-            register_vehicle_kit_types(registry());
-            register_game_types(registry());
-            return true;
-        }();
-        (void)registered;
+        test::register_game_types_once();
         GameManager::reset_instance_for_tests();
         AIpts::reset_published();
         auto sink = std::make_unique<MemoryAnalyticsSink>();
         analytics = sink.get();
         AnalyticsUnity::set_sink(std::move(sink));
-        EngineConfig config;
-        config.content_dir = TIDEHAUL_CONTENT_DIR;
-        config.prefs = make_memory_store();
-        engine = std::make_unique<Engine>(std::move(config));
-        engine->use_standard_build_list();
+        engine = test::content_engine();
         int index = engine->world().build_index_of("MiniGame");
         ASSERT_GE(index, 0) << "the bonus course is in the build list";
         ASSERT_TRUE(engine->world().load_scene_now(index));
