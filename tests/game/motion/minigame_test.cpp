@@ -10,8 +10,9 @@
 #include "engine/runtime/engine.h"
 #include "engine/time/clock.h"
 
-#include "game/motion/ai_bikes.h"
-#include "game/motion/minigame_course.h"
+#include "game/motion/ai_pts.h"
+#include "game/motion/bike_ai_v2.h"
+#include "game/motion/mini_game_course.h"
 #include "game/register_game_types.h"
 #include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"

@@ -1,13 +1,10 @@
-#include "game/motion/minigame_course.h"
+#include "game/motion/mini_game_course.h"
 
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/kits/bike/bike.h"
 #include "engine/kits/vehicle/vehicle_camera.h"
-#include "engine/log/log.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/time/clock.h"
 #include "engine/ui/text.h"
 
@@ -35,6 +32,24 @@ const char* ordinal(int place) {
 }
 
 } // namespace
+
+void MiniGameCourse::describe(TypeInfo<MiniGameCourse>& t) {
+    t.field("bike", &MiniGameCourse::bike);
+    t.field("jetski", &MiniGameCourse::jetski);
+    t.field("camera", &MiniGameCourse::camera);
+    t.field("pedals", &MiniGameCourse::pedals);
+    t.field("bikeStart", &MiniGameCourse::bikeStart);
+    t.field("jetskiStart", &MiniGameCourse::jetskiStart);
+    t.field("hud", &MiniGameCourse::hud);
+    t.field("popups", &MiniGameCourse::popups);
+    t.field("resultText", &MiniGameCourse::resultText);
+    t.method("RideBike", &MiniGameCourse::RideBike);
+    t.method("RideJetSki", &MiniGameCourse::RideJetSki);
+    t.method("PauseBtnUp", &MiniGameCourse::PauseBtnUp);
+    t.method("ResumeBtnUp", &MiniGameCourse::ResumeBtnUp);
+    t.method("ReplayBtnUp", &MiniGameCourse::ReplayBtnUp);
+    t.method("MenuBtnUp", &MiniGameCourse::MenuBtnUp);
+}
 
 Ref<MiniGameCourse> MiniGameCourse::instance;
 
@@ -158,24 +173,6 @@ void MiniGameCourse::MenuBtnUp() {
     world().load_scene("MainMenu");
 }
 
-void MiniGameCourse::describe(TypeInfo<MiniGameCourse>& t) {
-    t.field("bike", &MiniGameCourse::bike);
-    t.field("jetski", &MiniGameCourse::jetski);
-    t.field("camera", &MiniGameCourse::camera);
-    t.field("pedals", &MiniGameCourse::pedals);
-    t.field("bikeStart", &MiniGameCourse::bikeStart);
-    t.field("jetskiStart", &MiniGameCourse::jetskiStart);
-    t.field("hud", &MiniGameCourse::hud);
-    t.field("popups", &MiniGameCourse::popups);
-    t.field("resultText", &MiniGameCourse::resultText);
-    t.method("RideBike", &MiniGameCourse::RideBike);
-    t.method("RideJetSki", &MiniGameCourse::RideJetSki);
-    t.method("PauseBtnUp", &MiniGameCourse::PauseBtnUp);
-    t.method("ResumeBtnUp", &MiniGameCourse::ResumeBtnUp);
-    t.method("ReplayBtnUp", &MiniGameCourse::ReplayBtnUp);
-    t.method("MenuBtnUp", &MiniGameCourse::MenuBtnUp);
-}
-
 void write_minigame_state(nlohmann::json& summary) {
     MiniGameCourse* c = MiniGameCourse::instance.get();
     if (!c) return;
@@ -196,27 +193,6 @@ void write_minigame_state(nlohmann::json& summary) {
         j["position"] = {p.x, p.y, p.z};
     }
     summary["minigame"] = j;
-}
-
-void CourseFinish::on_trigger_enter(Collider& other) {
-    // A racer's trigger shapes may sit on children of its body
-    SceneObject* racer = &other.object();
-    if (Rigidbody* body = other.attached_rigidbody()) racer = &body->object();
-    if (MiniGameCourse* c = MiniGameCourse::instance.get()) c->finish_crossed(*racer, course);
-}
-
-void CourseFinish::describe(TypeInfo<CourseFinish>& t) {
-    t.field("course", &CourseFinish::course);
-}
-
-void MiniGameButton::MiniGameBtn() {
-    if (SoundsManager* s = SoundsManager::instance.get()) s->Play_Sound(SoundsLocation::PlayBtnSoun);
-    AnalyticsUnity::EventReport(analyticsScenes::MainMenu, analyticsGameEvents::PlayButtonClicked, "=MiniGame");
-    world().load_scene("MiniGame");
-}
-
-void MiniGameButton::describe(TypeInfo<MiniGameButton>& t) {
-    t.method("MiniGameBtn", &MiniGameButton::MiniGameBtn);
 }
 
 } // namespace th

@@ -67,21 +67,6 @@ private:
     bool slow_left_ = false;
 };
 
-// A finish volume of the bonus course: reports the racers that cross it
-class CourseFinish : public Behaviour {
-public:
-    std::string course = "Bike";
-    void on_trigger_enter(Collider& other) override;
-    static void describe(TypeInfo<CourseFinish>& t);
-};
-
-// On a main-menu button: opens the bonus course
-class MiniGameButton : public Behaviour {
-public:
-    void MiniGameBtn();
-    static void describe(TypeInfo<MiniGameButton>& t);
-};
-
 // Adds the bonus course's state to a run's summary ("minigame"), when the course is loaded
 void write_minigame_state(nlohmann::json& summary);
 

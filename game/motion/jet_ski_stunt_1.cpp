@@ -1,4 +1,4 @@
-#include "game/motion/stunt_zones.h"
+#include "game/motion/jet_ski_stunt_1.h"
 
 #include <string>
 
@@ -9,36 +9,16 @@
 #include "engine/time/scheduler.h"
 #include "engine/tween/tween_service.h"
 
+#include "game/motion/jet_tag.h"
 #include "game/state/checked_objects.h"
 
 namespace th {
-namespace {
 
-bool is_jet(const Collider& c) {
-    return c.object().tag() == "JET";
+void jet_ski_stunt_1::describe(TypeInfo<jet_ski_stunt_1>& t) {
+    t.method("ROTX", &jet_ski_stunt_1::ROTX);
+    t.method("cam_fo0", &jet_ski_stunt_1::cam_fo0);
+    t.method("RESUME_TIME", &jet_ski_stunt_1::RESUME_TIME);
 }
-
-} // namespace
-
-// -- slow_motion ----------------------------------------------------------------------------------------------
-
-void slow_motion::on_trigger_enter(Collider& other) {
-    if (is_jet(other)) clock().set_time_scale(0.2f);
-}
-
-void slow_motion::on_trigger_exit(Collider&) {
-    invoke(*this, "RESUME_TIME", 0.35f);
-}
-
-void slow_motion::RESUME_TIME() {
-    clock().set_time_scale(1.0f);
-}
-
-void slow_motion::describe(TypeInfo<slow_motion>& t) {
-    t.method("RESUME_TIME", &slow_motion::RESUME_TIME);
-}
-
-// -- jet_ski_stunt_1 ------------------------------------------------------------------------------------------
 
 void jet_ski_stunt_1::awake() {
     jetski = ObjectRef(checked::find(*this, "JETSKI"));
@@ -111,21 +91,5 @@ void jet_ski_stunt_1::on_trigger_exit(Collider&) {
 void jet_ski_stunt_1::RESUME_TIME() {
     clock().set_time_scale(1.0f);
 }
-
-void jet_ski_stunt_1::describe(TypeInfo<jet_ski_stunt_1>& t) {
-    t.method("ROTX", &jet_ski_stunt_1::ROTX);
-    t.method("cam_fo0", &jet_ski_stunt_1::cam_fo0);
-    t.method("RESUME_TIME", &jet_ski_stunt_1::RESUME_TIME);
-}
-
-// -- timescale ------------------------------------------------------------------------------------------------
-
-void timescale::awake() {
-    tweens().scale(
-        object(),
-        {.x = 2.9f, .y = 2.9f, .z = 2.9f, .duration = 1.0f, .ease = Ease::OutElastic, .loop = Loop::PingPong});
-}
-
-void timescale::describe(TypeInfo<timescale>&) {}
 
 } // namespace th
