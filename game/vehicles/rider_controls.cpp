@@ -15,7 +15,7 @@
 #include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 #include "game/state/outcome.h"
-#include "game/visuals/spinners.h"
+#include "game/visuals/loop_rotate_x.h"
 
 namespace th {
 namespace {

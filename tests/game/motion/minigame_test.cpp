@@ -18,7 +18,7 @@
 #include "game/services/analytics_unity.h"
 #include "game/state/game_manager.h"
 #include "game/vehicles/rider_controls.h"
-#include "game/visuals/spinners.h"
+#include "game/visuals/loop_rotate_x.h"
 
 #include "tests/game/content_engine.h"
 

@@ -5,7 +5,7 @@
 #include "engine/ui/pointer_event.h"
 
 #include "game/vehicles/rider_controls.h"
-#include "game/visuals/spinners.h"
+#include "game/visuals/loop_rotate_x.h"
 
 #include "tests/game/motion/motion_fixture.h"
 
