@@ -13,7 +13,7 @@
 #include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
 #include "game/state/sounds_manager.h"
-#include "game/vehicles/rider_controls.h"
+#include "game/vehicles/controller_bike_vok.h"
 
 namespace th {
 namespace {

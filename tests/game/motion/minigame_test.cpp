@@ -17,7 +17,7 @@
 #include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"
 #include "game/state/game_manager.h"
-#include "game/vehicles/rider_controls.h"
+#include "game/vehicles/controller_bike_vok.h"
 #include "game/visuals/loop_rotate_x.h"
 
 #include "tests/game/content_engine.h"
