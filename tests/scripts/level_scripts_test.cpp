@@ -27,7 +27,8 @@ struct ScriptCase {
     const char* script; // file in tests/scripts, without ".txt"
     int level;
     Ending ending;
-    int popup; // the dialog expected for Ending::Dialog (2 level complete, 3 after the last level)
+    int popup;       // the dialog expected for Ending::Dialog (2 level complete, 3 after the last level)
+    int beaten = -1; // ramming enemies the script beats on the way (the finish gate opens only for them)
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* os) {
@@ -129,6 +130,7 @@ TEST_P(LevelScriptTest, PlaysToItsEnding) {
         EXPECT_EQ(r.state["popups"], Json::array({c.popup})) << r.log;
         EXPECT_TRUE(gm["gamewin"].get<bool>());
         EXPECT_GE(count_params(r.events, "Interstitial", "Level Complete"), 1);
+        if (c.beaten >= 0) EXPECT_EQ(gm["enemy"], c.beaten) << "ramming enemies beaten before the finish";
         if (c.level < 12) {
             ASSERT_TRUE(prefs.contains(next_lock));
             EXPECT_EQ(prefs[next_lock], 0) << "the next level stays locked";
@@ -151,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, LevelScriptTest,
     ::testing::Values(
         ScriptCase{"level01-finish", 1, Ending::Dialog, 2}, ScriptCase{"level03-finish", 3, Ending::Dialog, 2},
-        ScriptCase{"level04-finish", 4, Ending::Dialog, 2}, ScriptCase{"level05-finish", 5, Ending::Dialog, 2},
+        ScriptCase{"level04-finish", 4, Ending::Dialog, 2, 2}, ScriptCase{"level05-finish", 5, Ending::Dialog, 2},
         ScriptCase{"level06-finish", 6, Ending::Dialog, 2}, ScriptCase{"level08-finish", 8, Ending::Dialog, 2},
         ScriptCase{"level09-finish", 9, Ending::Dialog, 2}, ScriptCase{"level01-fail", 1, Ending::Failed, 4},
         ScriptCase{"level02-finish", 2, Ending::Dialog, 2}, ScriptCase{"level02-fail", 2, Ending::Failed, 4},
