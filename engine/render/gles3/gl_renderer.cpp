@@ -519,6 +519,7 @@ void GlesRenderer::draw_water(const View& view) {
         water_->set("u_deep", rgba(w->deep_color));
         water_->set("u_shallow", rgba(w->shallow_color));
         water_->set("u_opacity", std::clamp(w->opacity, 0.0f, 1.0f));
+        water_->set("u_dry", w->dry_area);
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr);
         ++stats_.draw_calls;
