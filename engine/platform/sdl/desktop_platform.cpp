@@ -155,6 +155,7 @@ void DesktopPlatform::update_sizes() {
 bool DesktopPlatform::pump(Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (recording_) recording_->before(input);
         events_.handle(e, input);
         // Typed characters go to the focused input field
         if (e.type == SDL_TEXTINPUT) ui().type_text(e.text.text);
@@ -168,6 +169,7 @@ bool DesktopPlatform::pump(Input& input) {
                 input.pointer_event(h.pointer, h.position, false);
             held_.clear();
         }
+        if (recording_) recording_->after(e, events_, input);
     }
     if (window_ && events_.take_resized()) update_sizes();
     return !quit_requested();
