@@ -63,24 +63,25 @@ void ScriptRecorder::end_frame(float seconds) {
         ++idle_count_;
         return;
     }
+    const bool wrote_idle = idle_count_ > 0;
     write_idle();
     if (pending_.empty()) {
         idle_seconds_ = seconds;
         idle_count_ = 1;
-        return;
+    } else {
+        std::string text;
+        for (const ScriptAction& a : pending_)
+            text += format_action(a) + "\n";
+        pending_.clear();
+        ScriptAction frame;
+        frame.kind = ScriptAction::Kind::Frame;
+        frame.seconds = seconds;
+        frame.number = 1;
+        text += format_action(frame) + "\n";
+        write(text);
     }
-    std::string text;
-    for (const ScriptAction& a : pending_)
-        text += format_action(a) + "\n";
-    pending_.clear();
-    ScriptAction frame;
-    frame.kind = ScriptAction::Kind::Frame;
-    frame.seconds = seconds;
-    frame.number = 1;
-    text += format_action(frame) + "\n";
-    write(text);
-    // A frame at a time reaches the file, so a crash loses at most the frame in hand
-    if (out_ && errno_ == 0 && std::fflush(out_) != 0) fail_with(errno);
+    // What was written reaches the file at once, so a crash loses at most the frames in hand
+    if ((wrote_idle || idle_count_ == 0) && out_ && errno_ == 0 && std::fflush(out_) != 0) fail_with(errno);
 }
 
 bool ScriptRecorder::finish(std::string& error) {

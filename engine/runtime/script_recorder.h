@@ -3,8 +3,9 @@
 // each frame's input lines, then its `frame` line with the frame's time. Idle frames of the same length in a row
 // share one `frame D N` line.
 //
-// The lines go to FILE.part, flushed after every frame, and FILE.part becomes FILE when the recording finishes, so
-// an existing FILE is never left half written; if the game dies, FILE.part keeps every frame before the last one.
+// The lines go to FILE.part, flushed as they are written, and FILE.part becomes FILE when the recording finishes, so
+// an existing FILE is never left half written. If the game dies, FILE.part keeps what was written; the executable
+// renames it to FILE on a fatal signal (app/recording.h).
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -152,5 +152,30 @@ TEST_F(DesktopLoopTest, ARecordingThatCannotBeWrittenStopsBeforeTheGame) {
     EXPECT_EQ(frames, 0);
 }
 
+// The executable recording in the window is stopped by a signal once some frames are on disk: a termination ends the
+// game as closing the window does, a crash still leaves the frames recorded so far in FILE
+TEST_F(DesktopLoopTest, ARecordingSurvivesTheGameBeingStoppedOrCrashing) {
+    for (const char* signal : {"TERM", "SEGV"}) {
+        SCOPED_TRACE(signal);
+        const fs::path rec = dir / (std::string(signal) + ".txt");
+        std::ofstream(dir / "run.sh") << "'" << TIDEHAUL_EXE << "' --window 320x180 --level 1 --data-dir '"
+                                      << dir.string() << "' --record '" << rec.string() << "' &\n"
+                                      << "game=$!\n"
+                                      << "for i in $(seq 600); do grep -q '^frame' '" << rec.string()
+                                      << ".part' 2>/dev/null && break; sleep 0.1; done\n"
+                                      << "kill -" << signal << " $game\n"
+                                      << "wait $game\n";
+        std::string command = "sh '" + (dir / "run.sh").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+        std::system(command.c_str());
+        std::ifstream in(rec);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.rfind("# Recorded by tidehaul --record", 0), 0u) << text.substr(0, 200);
+        EXPECT_NE(text.find("\nframe "), std::string::npos) << text.substr(0, 400);
+        EXPECT_FALSE(fs::exists(rec.string() + ".part"));
+        std::string error;
+        EXPECT_TRUE(parse_script(text, rec.string(), error)) << error;
+    }
+}
+
 } // namespace
 } // namespace th

@@ -96,5 +96,26 @@ TEST(InputRecording, RecordsTheInputEachEventGaveTheGame) {
     EXPECT_EQ(lines, expected);
 }
 
+TEST(InputRecording, PressesMadeAfterTheEventsAreRecordedToo) {
+    EventTranslator events;
+    Input input;
+    std::vector<std::string> lines;
+    InputRecording recording([&](const ScriptAction& a) { lines.push_back(format_action(a)); });
+    for (int frame = 0; frame < 2; ++frame) {
+        input.begin_frame();
+        recording.before(input);
+        // Frame 0 has an event, frame 1 none; on both the pump presses a widget afterwards, as a held shortcut does
+        if (frame == 0) {
+            SDL_Event e = key(SDLK_a, true);
+            recording.before(input);
+            events.handle(e, input);
+            recording.after(e, events, input);
+        }
+        input.pointer_event(100 + frame, Vec2(10.0f, 20.0f), frame == 0);
+        recording.after_events(input);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"keydown a", "pointerdown 100 10 20", "pointerup 101 10 20"}));
+}
+
 } // namespace
 } // namespace th

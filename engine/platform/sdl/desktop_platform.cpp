@@ -154,6 +154,7 @@ void DesktopPlatform::update_sizes() {
 
 bool DesktopPlatform::pump(Input& input) {
     SDL_Event e;
+    if (recording_) recording_->before(input);
     while (SDL_PollEvent(&e)) {
         if (recording_) recording_->before(input);
         events_.handle(e, input);
@@ -171,6 +172,7 @@ bool DesktopPlatform::pump(Input& input) {
         }
         if (recording_) recording_->after(e, events_, input);
     }
+    if (recording_) recording_->after_events(input);
     if (window_ && events_.take_resized()) update_sizes();
     return !quit_requested();
 }

@@ -18,6 +18,20 @@ void InputRecording::before(const Input& input) {
     held_ = input.held_pointers();
 }
 
+void InputRecording::emit_pointer_changes(const Input& input) {
+    // Presses and releases, whoever made them: the mouse's left button, fingers, shortcuts, a lost focus
+    const auto& changes = input.pointer_changes();
+    for (std::size_t i = changes_; i < changes.size(); ++i) {
+        emit(changes[i].down ? ScriptAction::Kind::PointerDown : ScriptAction::Kind::PointerUp, changes[i].id,
+             changes[i].position);
+    }
+    changes_ = changes.size();
+}
+
+void InputRecording::after_events(const Input& input) {
+    emit_pointer_changes(input);
+}
+
 void InputRecording::after(const SDL_Event& e, const EventTranslator& events, const Input& input) {
     switch (e.type) {
     case SDL_KEYDOWN:
@@ -47,15 +61,11 @@ void InputRecording::after(const SDL_Event& e, const EventTranslator& events, co
         if (!a.target.empty()) sink_(a);
         break;
     }
-    // Controller buttons and sticks go here once the pump hands them to the input
+    // Game pads: once the pump hands controller events to the input, their calls (pad added and removed, button,
+    // axis) are recorded here, as script lines the runner feeds back through the same calls
     default: break;
     }
-    // Presses and releases, whoever made them: the mouse's left button, fingers, shortcuts, a lost focus
-    const auto& changes = input.pointer_changes();
-    for (std::size_t i = changes_; i < changes.size(); ++i) {
-        emit(changes[i].down ? ScriptAction::Kind::PointerDown : ScriptAction::Kind::PointerUp, changes[i].id,
-             changes[i].position);
-    }
+    emit_pointer_changes(input);
     if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) {
         // The mouse moves pointer 0 whether or not its button is down
         emit(ScriptAction::Kind::PointerMove, 0,

@@ -19,12 +19,16 @@ public:
     using Sink = std::function<void(const ScriptAction&)>;
     explicit InputRecording(Sink sink) : sink_(std::move(sink)) {}
 
-    // Around the handling of one event: what the input looked like before, then what the event added
+    // Around the handling of one event: what the input looked like before, then what the event added (the pump
+    // also calls before() once ahead of its events, for after_events())
     void before(const Input& input);
     void after(const SDL_Event& event, const EventTranslator& events, const Input& input);
+    // Once the events are handled: presses and releases the pump made after them (shortcuts of held buttons)
+    void after_events(const Input& input);
 
 private:
     void emit(ScriptAction::Kind kind, int number = 0, Vec2 at = Vec2(0.0f));
+    void emit_pointer_changes(const Input& input);
 
     Sink sink_;
     std::size_t changes_ = 0;
