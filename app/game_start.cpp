@@ -21,6 +21,16 @@ void install_game(Engine& engine) {
                 popups.push_back(index);
         }
         j["popups"] = popups;
+        // Where the player's vehicle ended: the truck on truck levels, else the vessel
+        nlohmann::json vehicle = nullptr;
+        if (GameController* gc = GameController::instance) {
+            SceneObject* v = GameManager::Instance().cars == 1 ? gc->truck.get() : gc->position.get();
+            if (v) {
+                Vec3 p = v->transform().position();
+                vehicle = {{"name", v->name()}, {"position", {p.x, p.y, p.z}}};
+            }
+        }
+        j["vehicle"] = vehicle;
         write_minigame_state(j);
     });
 }

@@ -30,7 +30,8 @@ int run_headless(Engine& engine, const Options& options, std::optional<Script> s
                 return 3;
             }
         }
-        engine.frame(dt);
+        // A recorded script gives each frame the time it took when it was played
+        engine.frame(runner && runner->frame_time() ? *runner->frame_time() : dt);
         if (engine.device().quit_requested()) break;
     }
     if (runner && !engine.device().quit_requested()) {

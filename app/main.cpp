@@ -11,16 +11,13 @@
 #include "engine/runtime/script.h"
 
 #include "app/all_types.h"
+#include "app/desktop.h"
 #include "app/game_start.h"
 #include "app/headless.h"
 
 #ifndef TIDEHAUL_VERSION
 #define TIDEHAUL_VERSION "0"
 #endif
-
-namespace th {
-int run_desktop(Engine& engine, const Options& options, std::optional<Script> script);
-}
 
 namespace {
 

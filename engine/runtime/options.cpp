@@ -50,18 +50,23 @@ Plays Tidehaul in a window, or headless for tests and bots.
   --level N             start level N directly, as if chosen from the selection screen: 1-12 are the
                         campaign; 13-15 are accepted too (the level slots kept free for more levels)
   --frames N            run N frames (at most 100000000), then exit
-  --seconds S           run S seconds of frame time (at most 100000000 frames), then exit
+  --seconds S           run S seconds of frame time (at most 100000000 frames), then exit; in the window,
+                        the real time the frames took
   --dt D                headless frame time in seconds, 0.0001 to 1 (default 0.016667)
   --seed N              random seed (default 1)
   --data-dir DIR        folder for saved progress and analytics (default $XDG_DATA_HOME/tidehaul)
   --log FILE            also write every console line to FILE
-  --script FILE         play an input script (wait, tap, press, release, slider, key, keydown, keyup);
-                        a headless run ends with it unless --frames or --seconds says otherwise
+  --script FILE         play an input script (wait, tap, press, release, slider, key, keydown, keyup, and the
+                        recorded frame, pointerdown, pointermove, pointerup, mousedown, mouseup, text); the run
+                        ends with it unless --frames, --seconds or --keep-open says otherwise
   --state-out FILE      write a JSON summary of the game state at the end
   --offline             report no network
   --fullscreen          desktop: fullscreen window
   --window WxH          desktop: window size (default 1280x720)
-  --mute                desktop: no sound
+  --mute                desktop: no sound (the sound device is not opened)
+  --record FILE         desktop: write the player's input as a script, frame by frame with its frame times,
+                        that replays the game with --headless --script FILE and the same start flags
+  --keep-open           desktop: stay in the window after a --script has ended
   --fps                 desktop: print frames per second each second
   --screenshot FILE     desktop: save a PNG after the last frame (use with --frames; not with --headless)
   --content DIR         content folder (default: the installed content)
@@ -102,6 +107,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.mute = true;
         } else if (a == "--fps") {
             o.print_fps = true;
+        } else if (a == "--keep-open") {
+            o.keep_open = true;
+        } else if (a == "--record") {
+            if (!need(i, a, o.record_file)) return std::nullopt;
         } else if (a == "--scene") {
             if (!need(i, a, o.scene)) return std::nullopt;
         } else if (a == "--level") {
@@ -186,6 +195,18 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot needs the window; it can't be used with --headless";
+        return std::nullopt;
+    }
+    if (o.headless && !o.record_file.empty()) {
+        error = "--record records play in the window; it can't be used with --headless";
+        return std::nullopt;
+    }
+    if (o.headless && o.keep_open) {
+        error = "--keep-open needs the window; it can't be used with --headless";
+        return std::nullopt;
+    }
+    if (!o.record_file.empty() && !o.script_file.empty()) {
+        error = "--record records the player's own input; it can't be used with --script";
         return std::nullopt;
     }
     return o;

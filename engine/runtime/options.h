@@ -29,8 +29,10 @@ struct Options {
     bool fullscreen = false;
     int window_width = 1280;
     int window_height = 720;
-    bool mute = false;
+    bool mute = false; // the sound device is never opened
     bool print_fps = false;
+    std::string record_file; // the player's input, written as a script
+    bool keep_open = false;  // a --script run stays in the window after the script ends
     std::string screenshot;
     std::string content_dir; // default: the source tree's content folder
 

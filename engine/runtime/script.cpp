@@ -41,11 +41,66 @@ int split_words(std::string_view line, std::string_view (&words)[4]) {
         std::size_t start = i;
         while (i < line.size() && !is_space(line[i]))
             ++i;
-        // A fourth word is only counted: no action takes more than three
+        // A fifth word is only counted: no action takes more than four
         if (count < 4) words[count] = line.substr(start, i - start);
         ++count;
     }
     return count;
+}
+
+// A float written by format_action, read back bit for bit
+bool to_exact_float(std::string_view s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+bool to_int(std::string_view s, int lo, int hi, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+std::string float_text(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// Typed text is one word: bytes that would end it, start a comment or be unreadable are written as %XX
+bool needs_escape(unsigned char c) {
+    return c <= 0x20 || c == 0x7f || c == '%' || c == '#';
+}
+
+std::string escape_text(std::string_view text) {
+    static const char* const digits = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (needs_escape(c)) {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+bool unescape_text(std::string_view word, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            out += word[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 2 >= word.size()) return false;
+        auto r = std::from_chars(word.data() + i + 1, word.data() + i + 3, value, 16);
+        if (r.ec != std::errc() || r.ptr != word.data() + i + 3) return false;
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return true;
 }
 
 std::string number_text(double v) {
@@ -130,6 +185,31 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
                                          : ScriptAction::Kind::KeyUp;
             if (count != 2) return fail(std::string(verb) + " needs one key name");
             a.target = w[1];
+        } else if (verb == "frame") {
+            a.kind = ScriptAction::Kind::Frame;
+            a.number = 1;
+            if ((count != 2 && count != 3) || !to_exact_float(w[1], a.seconds) || a.seconds < 0 ||
+                (count == 3 && !to_int(w[2], 1, std::numeric_limits<int>::max(), a.number))) {
+                return fail("frame needs a frame time in seconds >= 0 and an optional count >= 1");
+            }
+        } else if (verb == "pointerdown" || verb == "pointermove" || verb == "pointerup") {
+            a.kind = verb == "pointerdown"   ? ScriptAction::Kind::PointerDown
+                     : verb == "pointermove" ? ScriptAction::Kind::PointerMove
+                                             : ScriptAction::Kind::PointerUp;
+            if (count != 4 || !to_int(w[1], 0, std::numeric_limits<int>::max(), a.number) ||
+                !to_exact_float(w[2], a.x) || !to_exact_float(w[3], a.y)) {
+                return fail(std::string(verb) + " needs a pointer id >= 0 and a position X Y");
+            }
+        } else if (verb == "mousedown" || verb == "mouseup") {
+            a.kind = verb == "mousedown" ? ScriptAction::Kind::MouseDown : ScriptAction::Kind::MouseUp;
+            if (count != 2 || !to_int(w[1], 0, 2, a.number)) {
+                return fail(std::string(verb) + " needs a mouse button 0, 1 or 2");
+            }
+        } else if (verb == "text") {
+            a.kind = ScriptAction::Kind::Text;
+            if (count != 2 || !unescape_text(w[1], a.target)) {
+                return fail("text needs one word of text, with %XX for spaces, '#', '%' and control bytes");
+            }
         } else {
             return fail("unknown action '" + shown(verb) + "'");
         }
@@ -140,11 +220,17 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
 
 std::optional<long long> script_frames(const Script& script, double dt, long long max_frames, std::string& error) {
     double seconds = 0;
+    double framed = 0; // frames of the `frame` lines
     long long frames = 0;
     for (const auto& a : script.actions) {
-        if (a.kind != ScriptAction::Kind::Wait) continue;
-        seconds += a.seconds;
-        double f = std::ceil(seconds / dt - 1e-6);
+        if (a.kind == ScriptAction::Kind::Frame) {
+            framed += a.number;
+        } else if (a.kind == ScriptAction::Kind::Wait) {
+            seconds += a.seconds;
+        } else {
+            continue;
+        }
+        double f = framed + std::ceil(seconds / dt - 1e-6);
         if (!(f <= static_cast<double>(max_frames))) {
             error = script.file + ":" + std::to_string(a.line) + ": the script's waits come to more than " +
                     std::to_string(max_frames) + " frames of " + number_text(dt) + " s";
@@ -153,6 +239,31 @@ std::optional<long long> script_frames(const Script& script, double dt, long lon
         frames = static_cast<long long>(f);
     }
     return frames;
+}
+
+std::string format_action(const ScriptAction& a) {
+    auto pointer = [&](const char* verb) {
+        return std::string(verb) + " " + std::to_string(a.number) + " " + float_text(a.x) + " " + float_text(a.y);
+    };
+    switch (a.kind) {
+    case ScriptAction::Kind::Wait: return "wait " + float_text(a.seconds);
+    case ScriptAction::Kind::Tap: return "tap " + a.target;
+    case ScriptAction::Kind::Press: return "press " + a.target;
+    case ScriptAction::Kind::Release: return "release " + a.target;
+    case ScriptAction::Kind::Slider: return "slider " + a.target + " " + float_text(a.value);
+    case ScriptAction::Kind::Key: return "key " + a.target;
+    case ScriptAction::Kind::KeyDown: return "keydown " + a.target;
+    case ScriptAction::Kind::KeyUp: return "keyup " + a.target;
+    case ScriptAction::Kind::Frame:
+        return "frame " + float_text(a.seconds) + (a.number > 1 ? " " + std::to_string(a.number) : std::string());
+    case ScriptAction::Kind::PointerDown: return pointer("pointerdown");
+    case ScriptAction::Kind::PointerMove: return pointer("pointermove");
+    case ScriptAction::Kind::PointerUp: return pointer("pointerup");
+    case ScriptAction::Kind::MouseDown: return "mousedown " + std::to_string(a.number);
+    case ScriptAction::Kind::MouseUp: return "mouseup " + std::to_string(a.number);
+    case ScriptAction::Kind::Text: return "text " + escape_text(a.target);
+    }
+    return {};
 }
 
 std::optional<Script> load_script(const std::string& path, std::string& error) {

@@ -14,6 +14,18 @@
 //
 // A run with a script ends once its last line has run and any wait after it has passed. Every tap, press, key and
 // slider takes a frame of its own, and a tap or key lets go on the frame after it.
+//
+// Raw input, as the desktop window delivers it (what `tidehaul --record` writes):
+//
+//   frame 0.0171 [N]         the lines above go in on this frame, which lasts 0.0171 s of frame time (N frames of
+//                            it in a row, with no input between them); the lines below go in on the next frame
+//   pointerdown ID X Y       a finger (or the mouse, pointer 0) goes down at X, Y: logical screen units, 1280x720
+//                            with the origin at the bottom left; pointermove and pointerup move it and lift it
+//   mousedown B / mouseup B  a mouse button other than the pointer's: 1 secondary, 2 middle
+//   text hello%20there       typed text for the focused text field; spaces, '#', '%' and control bytes as %XX
+//
+// A `frame` line both paces the script (like a wait of its length) and sets the frame's time, so a recorded game
+// replays headless on the frame times it was played with; frames after the last `frame` line run at --dt.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,12 +36,30 @@ namespace th {
 
 // Kept small: a script may hold millions of lines
 struct ScriptAction {
-    enum class Kind : std::uint8_t { Wait, Tap, Press, Release, Slider, Key, KeyDown, KeyUp };
+    enum class Kind : std::uint8_t {
+        Wait,
+        Tap,
+        Press,
+        Release,
+        Slider,
+        Key,
+        KeyDown,
+        KeyUp,
+        Frame,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        MouseDown,
+        MouseUp,
+        Text
+    };
     Kind kind = Kind::Wait;
     int line = 0;
-    float seconds = 0;  // wait
+    float seconds = 0;  // wait; frame: the frame time
     float value = 0;    // slider
-    std::string target; // object name, "@Method" / "@Method(ARG)", or the key name of the key actions
+    int number = 0;     // pointer id, mouse button; frame: how many frames (at least 1)
+    float x = 0, y = 0; // pointer position
+    std::string target; // object name, "@Method" / "@Method(ARG)", the key name of the key actions, typed text
 };
 
 struct Script {
@@ -41,8 +71,12 @@ struct Script {
 std::optional<Script> parse_script(std::string_view text, const std::string& file, std::string& error);
 std::optional<Script> load_script(const std::string& path, std::string& error);
 
-// Frames of `dt` seconds until the script's last wait has passed. Nothing, with `error` naming the script line
-// where the count passes `max_frames`, when it does.
+// One action as a script line (no line break), which parse_script reads back to the same action: numbers keep every
+// bit of their float
+std::string format_action(const ScriptAction& action);
+
+// Frames until the script's last wait has passed: its `frame` lines, and frames of `dt` seconds for its waits. Nothing,
+// with `error` naming the script line where the count passes `max_frames`, when it does.
 std::optional<long long> script_frames(const Script& script, double dt, long long max_frames, std::string& error);
 
 // A target of the form @Method or @Method(ARG)

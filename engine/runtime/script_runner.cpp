@@ -8,15 +8,22 @@
 
 namespace th {
 
-ScriptRunner::ScriptRunner(Engine& engine, Script script) : engine_(engine), script_(std::move(script)) {}
+ScriptRunner::ScriptRunner(Engine& engine, Script script) : engine_(engine), script_(std::move(script)) {
+    framed_ = std::any_of(script_.actions.begin(), script_.actions.end(),
+                          [](const ScriptAction& a) { return a.kind == ScriptAction::Kind::Frame; });
+}
+
+double ScriptRunner::now() const {
+    // Far into a run the float time is microseconds off the exact one; frame by frame input must not slip a frame
+    return framed_ ? engine_.clock().exact_unscaled_time() : engine_.clock().unscaled_time();
+}
 
 std::string ScriptRunner::where(const ScriptAction& a) const {
     return shown(script_.file) + ":" + std::to_string(a.line) + ": ";
 }
 
 bool ScriptRunner::finished() const {
-    return next_ >= script_.actions.size() && pending_releases_.empty() &&
-           clock_ <= engine_.clock().unscaled_time() + 1e-6;
+    return next_ >= script_.actions.size() && pending_releases_.empty() && frames_left_ == 0 && clock_ <= now() + 1e-6;
 }
 
 const ScriptAction* ScriptRunner::next_action() const {
@@ -60,6 +67,13 @@ bool ScriptRunner::run(const ScriptAction& a, std::string& error) {
         return true;
     case ScriptAction::Kind::KeyDown: in.key_event(a.target, true); return true;
     case ScriptAction::Kind::KeyUp: in.key_event(a.target, false); return true;
+    case ScriptAction::Kind::Frame: return true; // feed() runs these
+    case ScriptAction::Kind::PointerDown: in.pointer_event(a.number, Vec2(a.x, a.y), true); return true;
+    case ScriptAction::Kind::PointerMove: in.pointer_move(a.number, Vec2(a.x, a.y)); return true;
+    case ScriptAction::Kind::PointerUp: in.pointer_event(a.number, Vec2(a.x, a.y), false); return true;
+    case ScriptAction::Kind::MouseDown: in.mouse_button(a.number, true); return true;
+    case ScriptAction::Kind::MouseUp: in.mouse_button(a.number, false); return true;
+    case ScriptAction::Kind::Text: engine_.ui().type_text(a.target); return true;
     case ScriptAction::Kind::Tap: {
         SceneObject* o = resolve(a, error);
         if (!o) return false;
@@ -118,9 +132,24 @@ bool ScriptRunner::feed(std::string& error) {
         }
     }
     pending_releases_.clear();
-    double now = engine_.clock().unscaled_time();
-    while (next_ < script_.actions.size() && clock_ <= now + 1e-6) {
+    frame_time_.reset();
+    if (frames_left_ > 0) {
+        --frames_left_;
+        frame_time_ = repeat_time_;
+        clock_ += repeat_time_;
+        return true;
+    }
+    const double time = now();
+    while (next_ < script_.actions.size() && clock_ <= time + 1e-6) {
         const ScriptAction& a = script_.actions[next_++];
+        if (a.kind == ScriptAction::Kind::Frame) {
+            // The clock adds the same float to the same double, so script time and game time stay equal
+            frame_time_ = a.seconds;
+            clock_ += a.seconds;
+            frames_left_ = a.number - 1;
+            repeat_time_ = a.seconds;
+            break;
+        }
         if (!run(a, error)) return false;
         // Keep each frame to one press per target: a tap's release lands on the next frame
         if (a.kind != ScriptAction::Kind::Wait && a.kind != ScriptAction::Kind::KeyDown &&

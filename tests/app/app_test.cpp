@@ -63,6 +63,7 @@ TEST_F(AppTest, UsageErrorsExitWithTwo) {
         {"--headless --screenshot shot.png", "--screenshot needs the window; it can't be used with --headless"},
         {"--headless --seconds 1e18", "--seconds 1e+18 at --dt 0.0166667 is more than 100000000 frames"},
         {"--headless --dt 1e-30 --seconds 1", "--dt needs a frame time in seconds (0.0001 <= D <= 1)"},
+        {"--headless --record r.txt", "--record records play in the window; it can't be used with --headless"},
     };
     for (const auto& [args, message] : cases) {
         Outcome r = run(args);
@@ -83,6 +84,8 @@ TEST_F(AppTest, HelpAndVersion) {
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
     EXPECT_NE(help.output.find("13-15 are accepted"), std::string::npos) << help.output;
+    for (const char* flag : {"--record FILE", "--keep-open", "--mute"})
+        EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
     Outcome version = run("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.output.rfind("tidehaul ", 0), 0u);

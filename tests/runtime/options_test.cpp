@@ -42,6 +42,12 @@ TEST(Options, UsageErrorsNameTheProblem) {
         {{"--screenshot", ""}, "option --screenshot needs a value, got an empty one"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window; it can't be used with --headless"},
         {{"--screenshot", "a.png", "--headless"}, "it can't be used with --headless"},
+        {{"--record", ""}, "option --record needs a value, got an empty one"},
+        {{"--record"}, "option --record needs a value"},
+        {{"--headless", "--record", "r.txt"}, "--record records play in the window; it can't be used with --headless"},
+        {{"--record", "r.txt", "--script", "s.txt"},
+         "--record records the player's own input; it can't be used with --script"},
+        {{"--keep-open", "--headless"}, "--keep-open needs the window; it can't be used with --headless"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -66,6 +72,19 @@ TEST(Options, ParsesTheHeadlessRunFlags) {
     EXPECT_TRUE(o->offline);
     EXPECT_EQ(o->window_width, 800);
     EXPECT_EQ(o->window_height, 600);
+}
+
+TEST(Options, ParsesTheWindowRunFlags) {
+    std::string error;
+    auto o = parse_options({"--record", "r.txt", "--mute", "--level", "1"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->record_file, "r.txt");
+    EXPECT_TRUE(o->mute);
+    EXPECT_FALSE(o->keep_open);
+    o = parse_options({"--script", "s.txt", "--keep-open"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->keep_open);
+    EXPECT_EQ(o->script_file, "s.txt");
 }
 
 TEST(Options, DurationsAtTheEdgesOfARun) {

@@ -5,6 +5,7 @@
 #include "engine/runtime/all_types.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/script_runner.h"
+#include "engine/ui/ui_system.h"
 
 namespace th {
 namespace {
@@ -81,6 +82,37 @@ TEST_F(ScriptRunnerTest, ATrailingWaitKeepsTheScriptRunning) {
     EXPECT_EQ(probe->hits, (std::vector<int>{1}));
     // Finished once the wait has passed (play adds one frame after that)
     EXPECT_NEAR(engine->clock().unscaled_time(), 1.0 + 1.0 / 60.0, 1e-4);
+}
+
+TEST_F(ScriptRunnerTest, FrameLinesGiveEachFrameItsTimeAndItsInput) {
+    Vec2 play = UiSystem::screen_center(*engine->world().find("Play"));
+    std::string at = std::to_string(play.x) + " " + std::to_string(play.y);
+    std::string error;
+    auto script = parse_script("pointerdown 4 " + at + "\nframe 0.025\nframe 0.01 2\npointerup 4 " + at +
+                                   "\nframe 0.04\nkeydown space\nframe 0.02\n",
+                               "r.txt", error);
+    ASSERT_TRUE(script) << error;
+    ScriptRunner runner(*engine, *script);
+    std::vector<float> times;
+    std::vector<int> touches;
+    for (int i = 0; i < 10 && !runner.finished(); ++i) {
+        engine->input().begin_frame();
+        ASSERT_TRUE(runner.feed(error)) << error;
+        ASSERT_TRUE(runner.frame_time());
+        times.push_back(*runner.frame_time());
+        touches.push_back(engine->input().touch_count());
+        engine->frame(*runner.frame_time());
+    }
+    EXPECT_EQ(times, (std::vector<float>{0.025f, 0.01f, 0.01f, 0.04f, 0.02f}));
+    // Down on the first frame, held over the repeated ones, up (still counted that frame) on the fourth
+    EXPECT_EQ(touches, (std::vector<int>{1, 1, 1, 1, 0}));
+    EXPECT_EQ(probe->hits, (std::vector<int>{1}));
+    EXPECT_TRUE(engine->input().get_key("space"));
+    EXPECT_EQ(engine->clock().exact_unscaled_time(), 0.0 + 0.025f + 0.01f + 0.01f + 0.04f + 0.02f);
+    // After its last frame line the script gives no frame time
+    engine->input().begin_frame();
+    ASSERT_TRUE(runner.feed(error));
+    EXPECT_FALSE(runner.frame_time());
 }
 
 TEST_F(ScriptRunnerTest, MissingTargetIsAnError) {

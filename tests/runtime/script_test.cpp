@@ -98,5 +98,84 @@ TEST(Script, FramesUntilTheLastWaitAndTheirBound) {
     }
 }
 
+TEST(Script, RecordedInputLinesReadBackToTheSameActions) {
+    auto make = [](ScriptAction::Kind kind, float seconds, int number, float x, float y, std::string target) {
+        ScriptAction a;
+        a.kind = kind;
+        a.seconds = seconds;
+        a.number = number;
+        a.x = x;
+        a.y = y;
+        a.target = std::move(target);
+        return a;
+    };
+    const ScriptAction frame = make(ScriptAction::Kind::Frame, 0.0171234f, 3, 0, 0, "");
+    const ScriptAction once = make(ScriptAction::Kind::Frame, 1.0f / 60.0f, 1, 0, 0, "");
+    const ScriptAction down = make(ScriptAction::Kind::PointerDown, 0, 2, 640.123f, 0.1f + 0.2f, "");
+    const ScriptAction move = make(ScriptAction::Kind::PointerMove, 0, 0, -3.5f, 1e-7f, "");
+    const ScriptAction up = make(ScriptAction::Kind::PointerUp, 0, 7, 1279.99f, 719.5f, "");
+    const ScriptAction mouse = make(ScriptAction::Kind::MouseDown, 0, 2, 0, 0, "");
+    const ScriptAction text = make(ScriptAction::Kind::Text, 0, 0, 0, 0, "a b#c%d\t\xc3\xa9");
+    const ScriptAction key = make(ScriptAction::Kind::KeyUp, 0, 0, 0, 0, "lshift");
+    std::string all;
+    for (const ScriptAction& a : {frame, once, down, move, up, mouse, text, key})
+        all += format_action(a) + "\n";
+    EXPECT_NE(all.find("frame 0.0171234 3\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("text a%20b%23c%25d%09\xc3\xa9\n"), std::string::npos) << all;
+    std::string error;
+    auto s = parse_script(all, "r.txt", error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->actions.size(), 8u);
+    const ScriptAction* want[] = {&frame, &once, &down, &move, &up, &mouse, &text, &key};
+    for (std::size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(format_action(*want[i]));
+        const ScriptAction& got = s->actions[i];
+        EXPECT_EQ(got.kind, want[i]->kind);
+        // Bit for bit: a replay adds the same frame times in the same order
+        EXPECT_EQ(got.seconds, want[i]->seconds);
+        EXPECT_EQ(got.x, want[i]->x);
+        EXPECT_EQ(got.y, want[i]->y);
+        EXPECT_EQ(got.number, want[i]->number);
+        EXPECT_EQ(got.target, want[i]->target);
+    }
+}
+
+TEST(Script, BadRecordedInputLinesNameFileAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"frame\n", "t.txt:1: frame needs a frame time"},
+        {"frame -0.1\n", "t.txt:1: frame needs a frame time"},
+        {"frame 0.1 0\n", "t.txt:1: frame needs a frame time"},
+        {"frame 0.1 2.5\n", "t.txt:1: frame needs a frame time"},
+        {"frame nan\n", "t.txt:1: frame needs a frame time"},
+        {"pointerdown 1 2\n", "t.txt:1: pointerdown needs a pointer id >= 0 and a position X Y"},
+        {"pointermove -1 2 3\n", "t.txt:1: pointermove needs a pointer id"},
+        {"pointerup 1 2 3 4\n", "t.txt:1: pointerup needs a pointer id"},
+        {"pointerup 1 x 3\n", "t.txt:1: pointerup needs a pointer id"},
+        {"mousedown 3\n", "t.txt:1: mousedown needs a mouse button 0, 1 or 2"},
+        {"mouseup\n", "t.txt:1: mouseup needs a mouse button"},
+        {"text\n", "t.txt:1: text needs one word of text"},
+        {"text a b\n", "t.txt:1: text needs one word of text"},
+        {"text 100%\n", "t.txt:1: text needs one word of text"},
+        {"text %4\n", "t.txt:1: text needs one word of text"},
+        {"text %zz\n", "t.txt:1: text needs one word of text"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(parse_script(text, "t.txt", error)) << text;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST(Script, FrameLinesCountAsTheirFrames) {
+    std::string error;
+    auto script = parse_script("frame 0.5 10\nwait 1\nframe 0.02\n", "t.txt", error);
+    ASSERT_TRUE(script) << error;
+    auto frames = script_frames(*script, 0.1, 100, error);
+    ASSERT_TRUE(frames) << error;
+    EXPECT_EQ(*frames, 21);
+    EXPECT_FALSE(script_frames(*script, 0.1, 20, error));
+    EXPECT_EQ(error.rfind("t.txt:3: the script's waits come to more than 20 frames", 0), 0u) << error;
+}
+
 } // namespace
 } // namespace th

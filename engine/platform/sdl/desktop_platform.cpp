@@ -154,7 +154,9 @@ void DesktopPlatform::update_sizes() {
 
 bool DesktopPlatform::pump(Input& input) {
     SDL_Event e;
+    if (recording_) recording_->before(input);
     while (SDL_PollEvent(&e)) {
+        if (recording_) recording_->before(input);
         events_.handle(e, input);
         // Typed characters go to the focused input field
         if (e.type == SDL_TEXTINPUT) ui().type_text(e.text.text);
@@ -168,7 +170,9 @@ bool DesktopPlatform::pump(Input& input) {
                 input.pointer_event(h.pointer, h.position, false);
             held_.clear();
         }
+        if (recording_) recording_->after(e, events_, input);
     }
+    if (recording_) recording_->after_events(input);
     if (window_ && events_.take_resized()) update_sizes();
     return !quit_requested();
 }

@@ -24,6 +24,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/sdl/desktop_device.h"
+#include "engine/platform/sdl/input_recording.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/render/gles3/gl_renderer.h"
 
@@ -108,6 +109,8 @@ public:
     void set_shortcuts(std::vector<KeyShortcut> shortcuts) { shortcuts_ = std::move(shortcuts); }
     using WidgetLocator = std::function<bool(const std::string& object_name, Vec2& centre)>;
     void set_widget_locator(WidgetLocator locator) { locator_ = std::move(locator); }
+    // Sees every event pump() hands to the input (`--record`); null: none
+    void set_input_recording(InputRecording* recording) { recording_ = recording; }
 
 private:
     void update_sizes();
@@ -127,6 +130,7 @@ private:
     uint64_t pace_counter_ = 0;
     std::vector<KeyShortcut> shortcuts_;
     WidgetLocator locator_;
+    InputRecording* recording_ = nullptr;
     struct HeldShortcut {
         std::string key;
         int pointer;

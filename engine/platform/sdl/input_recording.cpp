@@ -1,0 +1,83 @@
+#include "engine/platform/sdl/input_recording.h"
+
+#include <algorithm>
+
+namespace th {
+
+void InputRecording::emit(ScriptAction::Kind kind, int number, Vec2 at) {
+    ScriptAction a;
+    a.kind = kind;
+    a.number = number;
+    a.x = at.x;
+    a.y = at.y;
+    sink_(a);
+}
+
+void InputRecording::before(const Input& input) {
+    changes_ = input.pointer_changes().size();
+    held_ = input.held_pointers();
+}
+
+void InputRecording::emit_pointer_changes(const Input& input) {
+    // Presses and releases, whoever made them: the mouse's left button, fingers, shortcuts, a lost focus
+    const auto& changes = input.pointer_changes();
+    for (std::size_t i = changes_; i < changes.size(); ++i) {
+        emit(changes[i].down ? ScriptAction::Kind::PointerDown : ScriptAction::Kind::PointerUp, changes[i].id,
+             changes[i].position);
+    }
+    changes_ = changes.size();
+}
+
+void InputRecording::after_events(const Input& input) {
+    emit_pointer_changes(input);
+}
+
+void InputRecording::after(const SDL_Event& e, const EventTranslator& events, const Input& input) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        // The same keys the translator hands on: named ones, without the repeats of a held key
+        std::string name = e.key.repeat ? std::string() : key_name(e.key.keysym.sym);
+        if (!name.empty()) {
+            ScriptAction a;
+            a.kind = e.type == SDL_KEYDOWN ? ScriptAction::Kind::KeyDown : ScriptAction::Kind::KeyUp;
+            a.target = std::move(name);
+            sink_(a);
+        }
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID &&
+            (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE)) {
+            emit(e.type == SDL_MOUSEBUTTONDOWN ? ScriptAction::Kind::MouseDown : ScriptAction::Kind::MouseUp,
+                 e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
+        }
+        break;
+    case SDL_TEXTINPUT: {
+        ScriptAction a;
+        a.kind = ScriptAction::Kind::Text;
+        a.target = e.text.text;
+        if (!a.target.empty()) sink_(a);
+        break;
+    }
+    // Game pads: once the pump hands controller events to the input, their calls (pad added and removed, button,
+    // axis) are recorded here, as script lines the runner feeds back through the same calls
+    default: break;
+    }
+    emit_pointer_changes(input);
+    if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) {
+        // The mouse moves pointer 0 whether or not its button is down
+        emit(ScriptAction::Kind::PointerMove, 0,
+             events.to_logical(Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+    } else if (e.type == SDL_FINGERMOTION) {
+        for (const Input::Pointer& p : input.held_pointers()) {
+            auto was = std::find_if(held_.begin(), held_.end(), [&](const Input::Pointer& h) { return h.id == p.id; });
+            if (was != held_.end() && (was->position.x != p.position.x || was->position.y != p.position.y)) {
+                emit(ScriptAction::Kind::PointerMove, p.id, p.position);
+            }
+        }
+    }
+}
+
+} // namespace th
