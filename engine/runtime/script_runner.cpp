@@ -121,7 +121,12 @@ bool ScriptRunner::feed(std::string& error) {
     double now = engine_.clock().unscaled_time();
     while (next_ < script_.actions.size() && clock_ <= now + 1e-6) {
         const ScriptAction& a = script_.actions[next_++];
-        if (!run(a, error)) return false;
+        if (!run(a, error)) {
+            if (!a.optional) return false;
+            // A "try" line whose target is not there does nothing
+            error.clear();
+            continue;
+        }
         // Keep each frame to one press per target: a tap's release lands on the next frame
         if (a.kind != ScriptAction::Kind::Wait && a.kind != ScriptAction::Kind::KeyDown &&
             a.kind != ScriptAction::Kind::KeyUp && !pending_releases_.empty()) {

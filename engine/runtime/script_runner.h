@@ -16,7 +16,7 @@ public:
     ScriptRunner(Engine& engine, Script script);
 
     // Feeds the actions due at the engine's unscaled time into its input, before the frame runs.
-    // False on a failure (target missing or ambiguous); `error` says which line and why.
+    // False on a failure (target missing or ambiguous) of a line without "try"; `error` says which line and why.
     bool feed(std::string& error);
     // Every line has run, the last tap or key has let go, and a trailing wait has passed
     bool finished() const;
