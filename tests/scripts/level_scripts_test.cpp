@@ -138,7 +138,9 @@ TEST_P(LevelScriptTest, PlaysToItsEnding) {
         EXPECT_EQ(r.state["popups"], Json::array({c.popup})) << r.log;
         EXPECT_TRUE(gm["gamewin"].get<bool>());
         EXPECT_GE(count_params(r.events, "Interstitial", "Level Complete"), 1);
-        if (c.beaten >= 0) EXPECT_EQ(gm["enemy"], c.beaten) << "ramming enemies beaten before the finish";
+        if (c.beaten >= 0) {
+            EXPECT_EQ(gm["enemy"], c.beaten) << "ramming enemies beaten before the finish";
+        }
         if (c.level < 12) {
             ASSERT_TRUE(prefs.contains(next_lock));
             EXPECT_EQ(prefs[next_lock], 0) << "the next level stays locked";
