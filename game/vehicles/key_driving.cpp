@@ -91,7 +91,7 @@ static Slider* live_throttle(const KeyDriving& self) {
 }
 
 void KeyDriving::GasDown() {
-    if (stopped() || GameManager::Instance().i != 1) return;
+    if (stopped() || cannon_mode()) return;
     Slider* s = live_throttle(*this);
     if (!s) return;
     if (GameManager::Instance().cars == 1) {
@@ -108,7 +108,7 @@ void KeyDriving::GasUp() {
 }
 
 void KeyDriving::BrakeDown() {
-    if (stopped() || GameManager::Instance().i != 1) return;
+    if (stopped() || cannon_mode()) return;
     Slider* s = live_throttle(*this);
     if (!s) return;
     if (GameManager::Instance().cars == 1) {

@@ -8,15 +8,18 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/game_win.h"
+#include "game/missions/rings_collect.h"
 #include "game/services/analytics_unity.h"
 #include "game/state/game_manager.h"
 #include "game/vehicles/liftercontroller.h"
@@ -128,6 +131,29 @@ TEST_F(ShippedSceneTest, CraneBayLowersTheTruckAndSetsTheContainerOnIt) {
     run_for(2.0f);
     EXPECT_NEAR(raised - hoist->transform().position().y, 3.0f, 0.05f) << "the hoist drops 3 m to the bed";
     EXPECT_EQ(logs.count("okk11"), 1);
+
+    // The control mode stays at lifting, yet the keys drive the truck out as the pedals do
+    ASSERT_EQ(GameManager::Instance().i, 2);
+    auto* throttle = find("UI/Controls/Throttle")->get_component<Slider>();
+    throttle->set_value(0.35f);
+    engine->input().key_event("up", true);
+    run_for(0.1f);
+    EXPECT_GT(throttle->value(), 0.35f) << "out of neutral";
+    engine->input().key_event("up", false);
+}
+
+// The finish-point step switches off the ring counter on the volume, so every "Finish Point" carries one (it is
+// not tagged "point", so it never counts), and the duel levels have none: the duel itself ends them
+TEST_F(ShippedSceneTest, EveryFinishPointCarriesARingCounterThatNeverCounts) {
+    start_level(1);
+    std::vector<std::string> finish_points;
+    engine->world().for_each_object([&](SceneObject& o) {
+        if (o.name() != "Finish Point") return;
+        finish_points.push_back(o.path());
+        EXPECT_NE(o.get_component<rings_collect>(), nullptr) << o.path();
+        EXPECT_NE(o.tag(), "point") << o.path();
+    });
+    EXPECT_EQ(finish_points, (std::vector<std::string>{"Level1/Finish Point", "Level4/Finish Point"}));
 }
 
 // What the overlay camera draws this frame: each drawn object's rectangle on the logical screen, by path
