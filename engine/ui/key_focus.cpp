@@ -206,13 +206,15 @@ void UiSystem::navigate(World& world, const Input& in, bool typing) {
     }
 
     const NavKeys* direction = nullptr;
+    bool pressed = in.any_pressed();
     for (const auto& k : kNavKeys) {
+        if (!pressed) break;
         if (in.get_key_down(k.key) || in.get_pad_button_down(k.dpad) || in.get_pad_button_down(k.stick)) {
             direction = &k;
             break;
         }
     }
-    bool confirm = confirm_down(in);
+    bool confirm = pressed && confirm_down(in);
     bool asked = direction || confirm;
     if (typing || claimed_ || (!key_mode_ && !asked)) return;
 
