@@ -369,7 +369,10 @@ void HouseAdsProvider::build_view(World& world) {
     banner_rect->size = {0.0f, banner_height};
     banner_rect->set_anchored_position({0.0f, 0.0f});
     banner->add_component<Image>()->color = Color{0.05f, 0.42f, 0.72f, 1.0f};
-    banner->add_component<Button>()->on_click.push_back(view_binding(root, "banner_clicked"));
+    // Adverts are not menu items: the key focus passes them by (the close button takes it)
+    auto* banner_button = banner->add_component<Button>();
+    banner_button->on_click.push_back(view_binding(root, "banner_clicked"));
+    banner_button->focusable = false;
     add_label(world, banner, banner_text, 28, Color{1.0f, 1.0f, 1.0f, 1.0f});
     banner->set_active(false);
     banner_view_ = banner;
@@ -378,7 +381,9 @@ void HouseAdsProvider::build_view(World& world) {
     SceneObject* panel = world.create_object("HouseInterstitial", &root->transform());
     panel->add_component<UiRect>()->set_stretch();
     panel->add_component<Image>()->color = Color{0.03f, 0.07f, 0.15f, 1.0f};
-    panel->add_component<Button>()->on_click.push_back(view_binding(root, "interstitial_clicked"));
+    auto* panel_button = panel->add_component<Button>();
+    panel_button->on_click.push_back(view_binding(root, "interstitial_clicked"));
+    panel_button->focusable = false;
     add_label(world, panel, interstitial_text, 56, Color{1.0f, 0.85f, 0.3f, 1.0f});
 
     SceneObject* close = world.create_object("CloseButton", &panel->transform());

@@ -70,6 +70,7 @@ void Input::begin_frame() {
     pad_down_.fill(false);
     pad_up_.fill(false);
     pad_lost_ = false;
+    pad_pressed_ = false;
     std::erase_if(touches_,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
     for (auto& t : touches_)
@@ -168,7 +169,7 @@ void Input::set_pad_button(Pad& p, PadButton button, bool down) {
     if (p.held[b] == down) return;
     p.held[b] = down;
     if (down) {
-        if (pad_held_[b]++ == 0) pad_down_[b] = true;
+        if (pad_held_[b]++ == 0) pad_down_[b] = pad_pressed_ = true;
     } else {
         if (--pad_held_[b] == 0) pad_up_[b] = true;
     }

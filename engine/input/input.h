@@ -85,6 +85,8 @@ public:
     bool get_key(const std::string& key) const { return held_.count(key) > 0; }
     bool get_key_down(const std::string& key) const { return down_.count(key) > 0; }
     bool get_key_up(const std::string& key) const { return up_.count(key) > 0; }
+    // Some key or pad button went down this frame (a cheap test before looking for particular ones)
+    bool any_pressed() const { return !down_.empty() || pad_pressed_; }
     // The back key: Escape (the phone's back button) or B on a pad
     bool back_pressed() const { return get_key_down("escape") || get_pad_button_down(PadButton::B); }
     bool back_held() const { return get_key("escape") || get_pad_button(PadButton::B); }
@@ -151,6 +153,7 @@ private:
     std::array<bool, kPadButtonCount> pad_down_{};
     std::array<bool, kPadButtonCount> pad_up_{};
     bool pad_lost_ = false;
+    bool pad_pressed_ = false; // some pad_down_ is set
 };
 
 // The input of the running engine, fed by the platform or the script runner

@@ -7,6 +7,7 @@ namespace th {
 void Button::describe(TypeInfo<Button>& t) {
     t.field("interactable", &Button::interactable); // default true
     t.field("on_click", &Button::on_click);         // list of bindings
+    t.field("focusable", &Button::focusable);       // the key focus may take it; default true
     t.method("click", &Button::click);
 }
 

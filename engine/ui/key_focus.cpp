@@ -1,11 +1,13 @@
 #include "engine/ui/key_focus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/log/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_bindings.h"
 #include "engine/ui/sprite_button.h"
@@ -26,18 +28,21 @@ Vec2 unit(FocusDirection d) {
     return Vec2(0);
 }
 
-// Wholly on the far side of `from` in the direction
-bool beyond(const Rect& r, const Rect& from, FocusDirection d) {
-    switch (d) {
-    case FocusDirection::Up: return r.min.y >= from.max.y;
-    case FocusDirection::Down: return r.max.y <= from.min.y;
-    case FocusDirection::Left: return r.max.x <= from.min.x;
-    case FocusDirection::Right: return r.min.x >= from.max.x;
-    }
-    return false;
+// A rectangle's extent along an axis: its lowest and highest projection
+struct Span {
+    float lo, hi;
+};
+Span span(const Rect& r, Vec2 axis) {
+    float a = r.min.x * axis.x + r.min.y * axis.y, b = r.max.x * axis.x + r.max.y * axis.y;
+    return {std::min(a, b), std::max(a, b)};
+}
+// How far apart two extents are (0 when they overlap)
+float gap(Span a, Span b) {
+    return std::max({b.lo - a.hi, a.lo - b.hi, 0.0f});
 }
 
 bool is_focusable(const Component& c) {
+    if (auto* w = dynamic_cast<const Widget*>(&c); w && !w->focusable) return false;
     if (auto* b = dynamic_cast<const Button*>(&c)) return b->clickable();
     if (auto* b = dynamic_cast<const SpriteButton*>(&c)) return b->clickable();
     if (auto* t = dynamic_cast<const Toggle*>(&c)) return t->clickable();
@@ -64,30 +69,40 @@ bool confirm_held(const Input& in) {
     return in.get_key("return") || in.get_key("enter") || in.get_pad_button(PadButton::A);
 }
 
+// Equal scores go to the button first in reading order: the higher, then the one further left
+bool better(float score, const Rect& r, float best_score, const Rect& best) {
+    constexpr float kTie = 0.5f;
+    if (score < best_score - kTie) return true;
+    if (score > best_score + kTie) return false;
+    Vec2 a = r.center(), b = best.center();
+    if (std::abs(a.y - b.y) > kTie) return a.y > b.y;
+    return a.x < b.x;
+}
+
 } // namespace
 
 int nearest_in_direction(const Rect& from, const std::vector<Rect>& candidates, FocusDirection direction) {
     Vec2 dir = unit(direction);
-    Vec2 origin = from.center();
-    // First what lies roughly that way, then anything wholly past the focused button
-    for (int pass = 0; pass < 2; ++pass) {
-        int best = -1;
-        float best_score = 0.0f;
-        for (size_t i = 0; i < candidates.size(); ++i) {
-            Vec2 d = candidates[i].center() - origin;
-            float along = d.x * dir.x + d.y * dir.y;
-            float across = std::abs(d.x * dir.y - d.y * dir.x);
-            if (along < 0.5f) continue;
-            if (pass == 0 ? across > 2.0f * along : !beyond(candidates[i], from, direction)) continue;
-            float score = along + 2.0f * across;
-            if (best < 0 || score < best_score) {
-                best = static_cast<int>(i);
-                best_score = score;
-            }
+    Vec2 side(dir.y, -dir.x);
+    Span from_along = span(from, dir), from_side = span(from, side);
+    int best = -1;
+    float best_score = 0.0f;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const Rect& r = candidates[i];
+        // Its centre must lie past the focused button's far edge (a neighbour in the same row a little lower is
+        // not below), and its near edge past the focused button's near edge (a banner across the whole top is
+        // not to the right of anything)
+        Vec2 c = r.center();
+        Span along = span(r, dir);
+        if (c.x * dir.x + c.y * dir.y <= from_along.hi || along.lo <= from_along.lo) continue;
+        // The gap to cross that way, and the sideways gap (0 when they line up) counted double
+        float score = gap(from_along, along) + 2.0f * gap(from_side, span(r, side));
+        if (best < 0 || better(score, r, best_score, candidates[static_cast<size_t>(best)])) {
+            best = static_cast<int>(i);
+            best_score = score;
         }
-        if (best >= 0) return best;
     }
-    return -1;
+    return best;
 }
 
 int nearest_to(Vec2 point, const std::vector<Rect>& candidates) {
@@ -95,8 +110,8 @@ int nearest_to(Vec2 point, const std::vector<Rect>& candidates) {
     float best_distance = 0.0f;
     for (size_t i = 0; i < candidates.size(); ++i) {
         Vec2 d = candidates[i].center() - point;
-        float distance = d.x * d.x + d.y * d.y;
-        if (best < 0 || distance < best_distance) {
+        float distance = std::sqrt(d.x * d.x + d.y * d.y);
+        if (best < 0 || better(distance, candidates[i], best_distance, candidates[static_cast<size_t>(best)])) {
             best = static_cast<int>(i);
             best_distance = distance;
         }
@@ -156,6 +171,12 @@ SceneObject* UiSystem::key_focus() const {
     return shown_ && o && o->active_in_hierarchy() ? o : nullptr;
 }
 
+void UiSystem::focus_on(SceneObject* button) {
+    if (key_focus_.get() == button) return;
+    key_focus_ = ObjectRef(button);
+    if (button) log::debug("ui", "key focus on '" + button->path() + "'");
+}
+
 void UiSystem::set_key_focus(SceneObject* button) {
     key_focus_ = ObjectRef(button);
     key_mode_ = true;
@@ -185,13 +206,15 @@ void UiSystem::navigate(World& world, const Input& in, bool typing) {
     }
 
     const NavKeys* direction = nullptr;
+    bool pressed = in.any_pressed();
     for (const auto& k : kNavKeys) {
+        if (!pressed) break;
         if (in.get_key_down(k.key) || in.get_pad_button_down(k.dpad) || in.get_pad_button_down(k.stick)) {
             direction = &k;
             break;
         }
     }
-    bool confirm = confirm_down(in);
+    bool confirm = pressed && confirm_down(in);
     bool asked = direction || confirm;
     if (typing || claimed_ || (!key_mode_ && !asked)) return;
 
@@ -208,7 +231,7 @@ void UiSystem::navigate(World& world, const Input& in, bool typing) {
     if (current < 0) {
         // Nothing focused (yet, or any more): the focus comes up without moving or pressing
         current = nearest_to(Vec2(kUiWidth, kUiHeight) * 0.5f, rects);
-        key_focus_ = ObjectRef(current >= 0 ? scan.buttons[static_cast<size_t>(current)].object : nullptr);
+        focus_on(current >= 0 ? scan.buttons[static_cast<size_t>(current)].object : nullptr);
         shown_ = current >= 0;
         return;
     }
@@ -216,7 +239,7 @@ void UiSystem::navigate(World& world, const Input& in, bool typing) {
         int next = nearest_in_direction(rects[static_cast<size_t>(current)], rects, direction->direction);
         if (next >= 0) {
             current = next;
-            key_focus_ = ObjectRef(scan.buttons[static_cast<size_t>(current)].object);
+            focus_on(scan.buttons[static_cast<size_t>(current)].object);
         }
     }
     shown_ = true;

@@ -4,8 +4,8 @@
 // path as a tap (its object gets the press and the release, so the button clicks, sounds and looks pressed).
 //
 // What can take the focus: the object of a clickable Button, SpriteButton or Toggle that has a drawn raycast
-// graphic and that a press at its centre would reach (it is not covered by a popup or its backdrop). Hidden,
-// inactive, scaled-away and non-interactable buttons never take it.
+// graphic and that a press at its centre would reach (it is not covered by a popup or its backdrop), unless
+// its `focusable` is off (adverts). Hidden, inactive, scaled-away and non-interactable buttons never take it.
 //
 // When the keys navigate: in menus, popups and dialogs. While the player drives they belong to the driving,
 // and the focus is neither shown nor moved: that is while a hold button can be pressed (a PointerBindings
@@ -15,9 +15,11 @@
 //
 // The focus shows from the first navigation press on (the first press only shows it, on the button nearest
 // the middle of the screen) and stays in this mode: when its button goes away (a dialog opened over it, the
-// screen changed) it moves to the button nearest the middle of what is left. A direction moves it to the
-// nearest button that way (buttons within 63 degrees of the direction first, then any wholly beyond the
-// focused one); at an edge with nothing further it stays.
+// screen changed) it moves to the button nearest the middle of what is left. A direction moves it to a
+// button whose centre lies past the focused button's far edge that way and which starts past its near edge:
+// the one with the smallest gap between their edges that way plus twice the sideways gap (0 when the two
+// line up). At an edge with nothing further it stays; it does not wrap round. Each move writes a debug line,
+// "ui: key focus on 'PATH'".
 #include <vector>
 
 #include "engine/core/math.h"
@@ -37,7 +39,8 @@ struct FocusCandidate {
 
 // The candidate the focus moves to from `from` in `direction`, or -1 when there is none
 int nearest_in_direction(const Rect& from, const std::vector<Rect>& candidates, FocusDirection direction);
-// The candidate whose centre is nearest `point` (ties: the earlier one), or -1 when there are none
+// The candidate whose centre is nearest `point`, or -1 when there are none. Ties in both go to the button first
+// in reading order (the higher, then the one further left).
 int nearest_to(Vec2 point, const std::vector<Rect>& candidates);
 
 } // namespace th

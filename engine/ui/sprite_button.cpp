@@ -5,7 +5,8 @@
 namespace th {
 
 void SpriteButton::describe(TypeInfo<SpriteButton>& t) {
-    t.field("on_click", &SpriteButton::on_click); // list of bindings
+    t.field("on_click", &SpriteButton::on_click);   // list of bindings
+    t.field("focusable", &SpriteButton::focusable); // the key focus may take it; default true
 }
 
 void SpriteButton::on_pointer_up(const PointerEvent& event) {

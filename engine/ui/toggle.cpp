@@ -9,6 +9,7 @@ void Toggle::describe(TypeInfo<Toggle>& t) {
     t.field("is_on", &Toggle::is_on_);                      // starting state, set without firing; default true
     t.field("graphic", &Toggle::graphic);                   // reference to a graphic shown while on; optional
     t.field("on_value_changed", &Toggle::on_value_changed); // bindings; the state is the bool argument
+    t.field("focusable", &Toggle::focusable);               // the key focus may take it; default true
     t.method("set_is_on", &Toggle::set_is_on);
 }
 

@@ -130,19 +130,26 @@ void UiDrawListBuilder::build(const World& world, const UiSystem& system, const 
 }
 
 void UiDrawListBuilder::draw_focus(UiPainter& paint, const Rect& button) {
-    // A bright frame just outside the button, over a faint glow on its face
+    // A bright frame just outside the button, edged in dark so it shows on light panels and dark water alike;
+    // the button's own colours stay as they are (a tint would read as the faded look of a disabled one)
     constexpr float kGap = 3.0f;
     constexpr float kWidth = 4.0f;
-    const Color frame{1.0f, 0.8f, 0.15f, 1.0f};
-    const Color glow{1.0f, 0.85f, 0.3f, 0.18f};
+    constexpr float kEdge = 2.0f;
+    const Color bright{1.0f, 0.8f, 0.15f, 1.0f};
+    const Color dark{0.08f, 0.1f, 0.16f, 0.85f};
     const Vec4 uv(0, 0, 1, 1);
-    paint.quad(button, uv, glow, UiTexture{});
-    Rect outer{button.min - Vec2(kGap + kWidth), button.max + Vec2(kGap + kWidth)};
-    Rect inner{button.min - Vec2(kGap), button.max + Vec2(kGap)};
-    paint.quad(Rect{outer.min, {outer.max.x, inner.min.y}}, uv, frame, UiTexture{});
-    paint.quad(Rect{{outer.min.x, inner.max.y}, outer.max}, uv, frame, UiTexture{});
-    paint.quad(Rect{{outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}}, uv, frame, UiTexture{});
-    paint.quad(Rect{{inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}}, uv, frame, UiTexture{});
+    auto ring = [&](float from, float to, const Color& colour) {
+        // A button along the screen's edge (a banner) gets its frame just inside the screen
+        Rect outer{glm::max(button.min - Vec2(to), Vec2(0.0f)),
+                   glm::min(button.max + Vec2(to), Vec2(kUiWidth, kUiHeight))};
+        Rect inner{outer.min + Vec2(to - from), outer.max - Vec2(to - from)};
+        paint.quad(Rect{outer.min, {outer.max.x, inner.min.y}}, uv, colour, UiTexture{});
+        paint.quad(Rect{{outer.min.x, inner.max.y}, outer.max}, uv, colour, UiTexture{});
+        paint.quad(Rect{{outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}}, uv, colour, UiTexture{});
+        paint.quad(Rect{{inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}}, uv, colour, UiTexture{});
+    };
+    ring(kGap + kWidth, kGap + kWidth + kEdge, dark);
+    ring(kGap, kGap + kWidth, bright);
 }
 
 } // namespace th

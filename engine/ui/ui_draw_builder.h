@@ -10,7 +10,7 @@
 // - a widget held down by a pointer is drawn darker with the "button_pressed" face, and the labels and
 //   icons on it sink by 2 units; a widget that is not interactable is drawn faded;
 // - components that draw themselves (UiDrawSource, the minimap) add their primitives at their place;
-// - the button with the key focus (key_focus.h) gets a faint glow and a bright frame, over everything.
+// - the button with the key focus (key_focus.h) gets a bright frame edged in dark, over everything.
 #include <set>
 #include <string>
 

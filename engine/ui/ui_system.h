@@ -118,6 +118,8 @@ private:
     FocusScan scan_focus(const World& world) const;
     void navigate(World& world, const Input& input, bool typing);
     void press_focus(World& world, const FocusCandidate& button, bool release_too);
+    // Moves the focus, with a debug line naming the button
+    void focus_on(SceneObject* button);
     void release_focus_press(World& world, bool cancel);
 
     struct Press {

@@ -16,6 +16,9 @@ namespace th {
 
 class Widget : public Behaviour {
 public:
+    // The key and pad focus may take it (key_focus.h); off for what is not part of a menu, such as adverts
+    bool focusable = true;
+
     // Active, enabled and (for selectables) interactable
     virtual bool clickable() const { return is_active_and_enabled(); }
     // Every binding this widget may fire (for finding widgets by the method they call)

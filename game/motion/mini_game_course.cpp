@@ -73,6 +73,14 @@ SceneObject* MiniGameCourse::ridden() const {
 }
 
 void MiniGameCourse::update() {
+    // The pause key (Pause, a pad's Start) pauses the ride and resumes it
+    if (input().pause_pressed()) {
+        if (paused_) {
+            ResumeBtnUp();
+        } else {
+            PauseBtnUp();
+        }
+    }
     if (input().back_pressed()) {
         MenuBtnUp();
         return;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/platform/sdl/desktop_platform.h"
 #include "engine/platform/sdl/sdl_gamepad.h"
 
 namespace th {
@@ -159,6 +160,40 @@ TEST_F(SdlPads, LosingTheWindowLetsGoOfWhatThePadsHold) {
     pads.release_all(in);
     EXPECT_TRUE(in.get_pad_button_up(PadButton::A));
     EXPECT_EQ(in.pad_count(), 1) << "still plugged in";
+}
+
+TEST(PadShortcuts, TheStickAndTheDpadPressTheSteeringWidgetsAsTheArrowKeysDo) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    DesktopPlatform platform;
+    platform.set_widget_locator([](const std::string& name, Vec2& centre) {
+        if (name != "LeftBtn" && name != "RightBtn") return false;
+        centre = name == "LeftBtn" ? Vec2(120, 110) : Vec2(300, 110);
+        return true;
+    });
+    Input input;
+    // A push and a let-go of the stick, then a tap of the d-pad within one frame
+    input.pad_axis(1, PadAxis::LeftX, -1.0f);
+    platform.pump(input);
+    ASSERT_EQ(input.held_pointers().size(), 1u);
+    EXPECT_EQ(input.held_pointers()[0].position, Vec2(120, 110));
+    input.begin_frame();
+    input.pad_axis(1, PadAxis::LeftX, 0.0f);
+    platform.pump(input);
+    EXPECT_TRUE(input.held_pointers().empty());
+    input.begin_frame();
+    input.pad_button(1, PadButton::DpadRight, true);
+    input.pad_button(1, PadButton::DpadRight, false);
+    platform.pump(input);
+    ASSERT_EQ(input.pointer_changes().size(), 2u);
+    EXPECT_TRUE(input.pointer_changes()[0].down);
+    EXPECT_EQ(input.pointer_changes()[0].position, Vec2(300, 110));
+    EXPECT_FALSE(input.pointer_changes()[1].down);
+    // Buttons with no shortcut press nothing
+    input.begin_frame();
+    input.pad_button(1, PadButton::Y, true);
+    platform.pump(input);
+    EXPECT_TRUE(input.pointer_changes().empty());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // player from the app's start, and each alternative screen opened on its own leading into its level. Each run
 // is checked the way a player's device would show it: the scene changes (the sound manager writes one line per
 // scene), what was saved, what was reported, and what the advert requests carried.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,43 @@ TEST_F(FrontEndScriptTest, ANewPlayerGoesFromTheMenuThroughLevelOneToTheNextAndB
     // Two adverts were shown (the loading wait, the level-complete dialog) and each closed by its button
     EXPECT_EQ(r.lines_with("HandleInterstitialOpened event received"), 2);
     EXPECT_EQ(r.lines_with("HandleInterstitialClosed event received"), 2);
+}
+
+TEST_F(FrontEndScriptTest, TheKeyboardAloneTakesANewPlayerIntoALevelAndThroughItsPausePopup) {
+    Outcome r = play("keyboard-path", "");
+    ASSERT_EQ(r.exit_code, 0) << r.log_text();
+    EXPECT_EQ(r.scenes(), (std::vector<std::string>{"MainMenu", "Selection", "Gameplay"}));
+    EXPECT_EQ(r.state["scene"], "Gameplay");
+    EXPECT_EQ(r.state["prefs"]["Privacy"], 1);
+    EXPECT_EQ(r.state["prefs"]["ConsentSet"], 1);
+    EXPECT_EQ(r.state["game_manager"]["i_CurrentLevel"], 1);
+    EXPECT_FALSE(r.state["game_manager"]["pause"].get<bool>()) << "resumed from the pause popup";
+    EXPECT_EQ(r.state["time_scale"], 1.0);
+    std::vector<std::string> events;
+    for (const Json& e : r.events)
+        events.push_back(e["event"].get<std::string>() + " " + e["params"].dump());
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          R"(MainMenu {"PlayButtonClicked":"None"})",
+                          R"(LevelsSelection {"LevelsSelected":"Selected Level = 1"})",
+                          R"(GamePlay {"GamePlayStartWithLevel":"=1"})",
+                          R"(GamePlay {"Interstitial":"Pause"})",
+                      }));
+    // The focus went where the arrows sent it, and never onto an advert's own face
+    std::vector<std::string> focused;
+    const std::string mark = "debug: ui: key focus on '";
+    for (const std::string& line : r.log) {
+        if (line.rfind(mark, 0) == 0) focused.push_back(line.substr(mark.size(), line.size() - mark.size() - 1));
+    }
+    for (const char* button :
+         {"MenuDialogs/PolicyPanel/Panel/PolicyAccept", "MenuDialogs/ConsentPanel/Panel/ConsentYes",
+          "MenuUI/MenuButtons/PlayBtn", "SelectionUI/LevelContainer/Level1", "SelectionUI/NextBtn",
+          "HouseAds/HouseInterstitial/CloseButton", "Dialogs/Popups/PausePopup/Panel/ResumeBtn"})
+        EXPECT_NE(std::find(focused.begin(), focused.end(), button), focused.end()) << button;
+    for (const std::string& f : focused) {
+        EXPECT_NE(f, "HouseAds/HouseBanner");
+        EXPECT_NE(f, "HouseAds/HouseInterstitial");
+    }
+    EXPECT_EQ(r.lines_with("HandleInterstitialClosed event received"), 1) << "closed by Return on its X";
 }
 
 TEST_F(FrontEndScriptTest, TheMenusBonusButtonOpensTheBonusCourse) {

@@ -30,7 +30,7 @@ TEST(FocusMoves, ADirectionGoesToTheNearestButtonThatWay) {
     const Case cases[] = {
         {"straight below beats a nearer one off to the side",
          box({640, 400}),
-         {box({780, 300}), box({640, 180})},
+         {box({900, 300}), box({640, 180})},
          FocusDirection::Down,
          1},
         {"the nearest of a row to the right",
@@ -56,6 +56,22 @@ TEST(FocusMoves, ADirectionGoesToTheNearestButtonThatWay) {
          FocusDirection::Down,
          1},
         {"nothing to choose from", box({640, 400}), {}, FocusDirection::Right, -1},
+        {"from the menu's second column down to the first column's next button",
+         Rect{{406, 384}, {606, 476}},
+         {Rect{{70, 298}, {390, 362}}, Rect{{70, 213}, {390, 277}}, Rect{{70, 130}, {390, 193}},
+          Rect{{70, 54}, {225, 109}}, Rect{{235, 54}, {390, 109}}},
+         FocusDirection::Down,
+         0},
+        {"a banner across the whole screen is above, not to the right",
+         box({500, 400}),
+         {Rect{{0, 660}, {1280, 720}}},
+         FocusDirection::Right,
+         -1},
+        {"a tie goes to the one further left",
+         box({640, 700}),
+         {box({790, 500}), box({490, 500})},
+         FocusDirection::Down,
+         1},
     };
     for (const Case& c : cases) {
         std::vector<Rect> all = c.others;
@@ -64,6 +80,8 @@ TEST(FocusMoves, ADirectionGoesToTheNearestButtonThatWay) {
     }
     EXPECT_EQ(nearest_to({640, 360}, {box({100, 100}), box({600, 380}), box({700, 360})}), 1);
     EXPECT_EQ(nearest_to({640, 360}, {}), -1);
+    // A dialog's two buttons either side of the middle: the first in reading order
+    EXPECT_EQ(nearest_to({640, 360}, {box({790, 500}), box({490, 500})}), 1);
 }
 
 class Focus : public UiFixture {
@@ -133,6 +151,7 @@ TEST_F(Focus, OnlyShownInteractableButtonsAPressCanReachTakeIt) {
     make("Covered", {200, 300});
     image(root, "Dialog", {200, 300}, {300, 200});
     make("ButtonDisabled", {400, 300})->set_enabled(false);
+    make("Advert", {200, 100})->focusable = false;
     image(root, "SpriteBtn", {600, 300}, {100, 60})->add_component<SpriteButton>();
     image(root, "Toggle", {800, 300}, {100, 60})->add_component<Toggle>();
     image(root, "Slider", {1000, 300}, {100, 60})->add_component<Slider>();
@@ -302,15 +321,16 @@ TEST_F(Focus, TheFocusedButtonIsFramedOverEverything) {
     size_t plain = list.primitives.size();
     key("down");
     builder.build(world, system, in, sprites, list);
-    ASSERT_EQ(list.primitives.size(), plain + 5) << "a glow and four sides";
+    ASSERT_EQ(list.primitives.size(), plain + 8) << "a dark ring and a bright one, four sides each";
     std::vector<const UiPrimitive*> frame;
     for (size_t i = plain; i < list.primitives.size(); ++i) {
         EXPECT_EQ(list.primitives[i].object, 0u) << "drawn by code";
+        EXPECT_FALSE(covers(list.primitives[i], {640, 400})) << "the button's face and label stay as they are";
         frame.push_back(&list.primitives[i]);
     }
-    // Play spans (520, 360) to (760, 440); the frame sits 3 units out and is 4 wide
-    EXPECT_EQ(bounds(frame), (Rect{{513, 353}, {767, 447}}));
-    EXPECT_FALSE(covers(*frame[1], {640, 400}) || covers(*frame[2], {640, 400})) << "the label stays readable";
+    // Play spans (520, 360) to (760, 440); the bright frame sits 3 units out and is 4 wide, the dark edge 2 more
+    EXPECT_EQ(bounds(frame), (Rect{{511, 351}, {769, 449}}));
+    EXPECT_EQ(bounds({frame.begin() + 4, frame.end()}), (Rect{{513, 353}, {767, 447}}));
 
     // Held by Enter, the button shows its pressed face
     hold("return");
@@ -320,6 +340,18 @@ TEST_F(Focus, TheFocusedButtonIsFramedOverEverything) {
         pressed_face |= p->texture.kind == UiTextureKind::Atlas &&
                         p->uvs[0] == Vec2(sprites.find("button_pressed")->uv.x, sprites.find("button_pressed")->uv.y);
     EXPECT_TRUE(pressed_face);
+    let_go("return");
+
+    // A banner along the top of the screen keeps its frame on screen
+    button(root, "Banner", {640, 690}, {1280, 60}, call(target, "okbtn"));
+    key("up");
+    key("up");
+    ASSERT_EQ(focused(), "Banner");
+    builder.build(world, system, in, sprites, list);
+    frame.clear();
+    for (size_t i = list.primitives.size() - 8; i < list.primitives.size(); ++i)
+        frame.push_back(&list.primitives[i]);
+    EXPECT_EQ(bounds(frame), (Rect{{0, 651}, {1280, 720}}));
 }
 
 } // namespace

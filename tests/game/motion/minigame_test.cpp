@@ -114,6 +114,25 @@ TEST_F(MiniGameTest, PauseFreezesTheCourseAndTheBackKeyLeavesIt) {
     EXPECT_EQ(analytics->count("MiniGame ReturnToMenuFromPause=None"), 1);
 }
 
+TEST_F(MiniGameTest, StartOnAPadPausesTheRideAndResumesIt) {
+    run_for(1.0f);
+    auto start = [this] {
+        engine->input().begin_frame();
+        engine->input().pad_button(0, PadButton::Start, true);
+        engine->frame(1.0f / 60.0f);
+        engine->input().begin_frame();
+        engine->input().pad_button(0, PadButton::Start, false);
+        engine->frame(1.0f / 60.0f);
+    };
+    start();
+    EXPECT_FLOAT_EQ(clock().time_scale(), 0.0f);
+    EXPECT_TRUE(find("PausePopup") != nullptr);
+    start();
+    EXPECT_FLOAT_EQ(clock().time_scale(), 1.0f);
+    EXPECT_NE(find("HUD"), nullptr);
+    EXPECT_EQ(engine->world().active_scene().name(), "MiniGame") << "Start is not the back key";
+}
+
 // The banner, as in a level: down while riding, up on the pause popup, down again on resume
 TEST_F(MiniGameTest, TheBannerIsDownWhileRidingAndUpOnThePausePopup) {
     struct CountingAds : AdsFacade {
