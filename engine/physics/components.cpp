@@ -446,10 +446,14 @@ void Rigidbody::add_torque(const Vec3& torque, ForceMode mode) {
     case ForceMode::Force: rb.applyTorque(bt(torque)); break;
     case ForceMode::Impulse: rb.applyTorqueImpulse(bt(torque)); break;
     case ForceMode::Acceleration: {
-        const btMatrix3x3& inv = rb.getInvInertiaTensorWorld();
-        if (std::abs(inv.determinant()) > 1e-12f) {
-            rb.applyTorque(inv.inverse() * bt(torque));
-        }
+        // Torque = world inertia * acceleration, built from the local diagonal: the inverse tensor of a heavy,
+        // long body is so small that inverting it back is not to be trusted (its determinant underflows)
+        const btVector3& inv_local = rb.getInvInertiaDiagLocal();
+        btVector3 inertia(inv_local.x() > 0.0f ? 1.0f / inv_local.x() : 0.0f,
+                          inv_local.y() > 0.0f ? 1.0f / inv_local.y() : 0.0f,
+                          inv_local.z() > 0.0f ? 1.0f / inv_local.z() : 0.0f);
+        const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
+        rb.applyTorque(basis * ((basis.transpose() * bt(torque)) * inertia));
         break;
     }
     case ForceMode::VelocityChange:

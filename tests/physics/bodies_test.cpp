@@ -137,6 +137,34 @@ TEST_F(PhysicsTest, TorqueSpinsAboutItsAxis) {
     EXPECT_EQ(rb->velocity(), Vec3(0));
 }
 
+// An angular acceleration is the same for every body, whatever its mass and shape: a 6-tonne hull whose box sits
+// off its centre turns exactly as a small crate does
+TEST_F(PhysicsTest, AngularAccelerationTurnsHeavyAndLightBodiesAlike) {
+    struct Hull {
+        const char* name;
+        float mass;
+        Vec3 size;
+        Vec3 centre;
+    };
+    const Hull hulls[] = {{"Crate", 1.0f, Vec3(1, 1, 1), Vec3(0)},
+                          {"Vessel", 6000.0f, Vec3(4.4f, 2.6f, 13.2f), Vec3(0, -1.62f, 2.5f)}};
+    for (const Hull& h : hulls) {
+        SCOPED_TRACE(h.name);
+        SceneObject* o = object(h.name, Vec3(0, 10, 0));
+        box(o, h.size)->set_center(h.centre);
+        Rigidbody* rb = body(o, false);
+        rb->set_mass(h.mass);
+        step();
+        rb->add_torque(Vec3(1.5f, 0, -0.5f), ForceMode::Acceleration);
+        step();
+        Vec3 w = rb->angular_velocity();
+        EXPECT_NEAR(w.x, 1.5f * kStep, 1.5f * kStep * 0.02f);
+        EXPECT_NEAR(w.z, -0.5f * kStep, 0.5f * kStep * 0.02f);
+        world_.destroy(o);
+        step();
+    }
+}
+
 TEST_F(PhysicsTest, GravityOffKeepsABodyAfloat) {
     SceneObject* balloon = object("Balloon", Vec3(0, 5, 0));
     sphere(balloon, 0.5f);

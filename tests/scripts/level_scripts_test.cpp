@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"level08-fail", 8, Ending::Failed, 4}, ScriptCase{"level10-finish", 10, Ending::Dialog, 2},
         ScriptCase{"level10-fail", 10, Ending::Failed, 4}, ScriptCase{"level12-fail", 12, Ending::Failed, 4},
         ScriptCase{"level04-fail", 4, Ending::Failed, 4}, ScriptCase{"level11-finish", 11, Ending::Dialog, 2},
-        ScriptCase{"level12-finish", 12, Ending::Dialog, 3},
+        ScriptCase{"level12-finish", 12, Ending::Dialog, 3, 5},
         // The crane bay on the way: the hoist sets the container down and the controls come back
         ScriptCase{"level06-lifter", 6, Ending::Dialog, 2, -1, {"okk11", "ndjdnv"}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) {

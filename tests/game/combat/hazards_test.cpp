@@ -1,11 +1,12 @@
 // Hazards on the player's vehicle and on level objects: fire, push and slow volumes, the collapsing bridge,
-// the chasing creature, the ramming AI car, obstacle damage and the hull rocking at rest.
+// the spin zones, the chasing creature, the ramming AI car, obstacle damage and the hull rocking at rest.
 #include "game/combat/attack.h"
 #include "game/combat/barrel_effect.h"
 #include "game/combat/bridg.h"
 #include "game/combat/damager.h"
 #include "game/combat/fires.h"
 #include "game/combat/force.h"
+#include "game/combat/freez.h"
 #include "game/combat/player_health.h"
 
 #include "tests/game/game_fixture.h"
@@ -206,6 +207,64 @@ TEST_F(HazardTest, TheHullRocksOnlyAtRestAndTheWakeShowsUnderWay) {
     EXPECT_NEAR(under_way.z, 0.0f, 1e-4f);
     EXPECT_TRUE(wake->active_self());
     EXPECT_TRUE(spray->active_self());
+}
+
+TEST_F(HazardTest, SpinZonesFloatThePlayerAndTheExitsGiveItWeightAgain) {
+    start(1);
+    SceneObject* zone = make("Zone");
+    auto* z = zone->add_component<freez>();
+    SceneObject* camera = make("SpinCamera");
+    camera->set_active(false);
+    SceneObject* coll = make("Coll");
+    SceneObject* coll1 = make("Coll1");
+    SceneObject* coll2 = make("Coll2");
+    SceneObject* coll3 = make("Coll3");
+    coll->set_active(false);
+    coll2->set_active(false);
+    SceneObject* use0 = make("Use0");
+    SceneObject* use1 = make("Use1");
+    use0->set_active(false);
+    use1->set_active(false);
+    z->player = ObjectRef(d.vessel);
+    z->camer = ObjectRef(camera);
+    z->coll = ObjectRef(coll);
+    z->coll1 = ObjectRef(coll1);
+    z->coll2 = ObjectRef(coll2);
+    z->coll3 = ObjectRef(coll3);
+    z->use = {ObjectRef(use0), ObjectRef(use1)};
+    Rigidbody* body = d.vessel_body();
+    body->set_mass(6000.0f);
+
+    z->on_trigger_enter(volume("force"));
+    EXPECT_FALSE(body->use_gravity());
+    EXPECT_NEAR(body->angular_drag(), 0.05f, 1e-6f);
+    EXPECT_TRUE(coll->active_self());
+    EXPECT_TRUE(camera->active_self());
+    EXPECT_TRUE(use0->active_self());
+    z->on_trigger_enter(volume("force1"));
+    EXPECT_TRUE(body->use_gravity());
+    EXPECT_FLOAT_EQ(body->mass(), 1000.0f);
+    EXPECT_FALSE(coll->active_self());
+    EXPECT_FALSE(coll1->active_self());
+    EXPECT_FALSE(camera->active_self());
+    EXPECT_FALSE(use0->active_self());
+
+    z->on_trigger_enter(volume("force2"));
+    EXPECT_FALSE(body->use_gravity());
+    EXPECT_TRUE(coll2->active_self());
+    EXPECT_TRUE(use1->active_self());
+    EXPECT_FALSE(gm().down);
+    z->on_trigger_enter(volume("force3"));
+    EXPECT_TRUE(gm().down);
+    EXPECT_TRUE(body->use_gravity());
+    EXPECT_FALSE(coll2->active_self());
+    EXPECT_FALSE(coll3->active_self());
+    EXPECT_FALSE(use1->active_self());
+
+    // Any other tag is no zone edge
+    body->set_use_gravity(false);
+    z->on_trigger_enter(volume("slow"));
+    EXPECT_FALSE(body->use_gravity());
 }
 
 } // namespace
