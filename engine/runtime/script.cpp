@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/scene_file.h"
+#include "engine/prefs/preference_store.h"
 
 namespace th {
 namespace {
@@ -72,6 +73,8 @@ bool needs_escape(unsigned char c) {
 
 std::string escape_text(std::string_view text) {
     static const char* const digits = "0123456789ABCDEF";
+    // A lone '%' is no escape, so it can stand for nothing
+    if (text.empty()) return "%";
     std::string out;
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
@@ -88,6 +91,7 @@ std::string escape_text(std::string_view text) {
 
 bool unescape_text(std::string_view word, std::string& out) {
     out.clear();
+    if (word == "%") return true;
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (word[i] != '%') {
             out += word[i];
@@ -143,6 +147,7 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
     script.actions.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     int number = 0;
     std::size_t pos = 0;
+    bool past_prefs = false; // a line other than `pref` has come
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
@@ -205,6 +210,29 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
             if (count != 2 || !to_int(w[1], 0, 2, a.number)) {
                 return fail(std::string(verb) + " needs a mouse button 0, 1 or 2");
             }
+        } else if (verb == "pref") {
+            if (past_prefs) return fail("pref lines come before any other line");
+            script.has_prefs = true;
+            if (count == 1) continue;
+            PreferenceStore::Entry e;
+            const std::string_view type = count == 4 ? w[2] : std::string_view();
+            std::string value;
+            bool ok = count == 4 && unescape_text(w[1], e.key) && !e.key.empty() && unescape_text(w[3], value);
+            if (ok && type == "int") {
+                e.kind = PreferenceStore::Entry::Kind::Int;
+                ok = to_int(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), e.i);
+            } else if (ok && type == "float") {
+                e.kind = PreferenceStore::Entry::Kind::Float;
+                ok = to_exact_float(value, e.f);
+            } else if (ok && type == "string") {
+                e.kind = PreferenceStore::Entry::Kind::String;
+                e.s = std::move(value);
+            } else {
+                ok = false;
+            }
+            if (!ok) return fail("pref needs a key, int, float or string, and a value of that kind");
+            script.prefs.push_back(std::move(e));
+            continue;
         } else if (verb == "text") {
             a.kind = ScriptAction::Kind::Text;
             if (count != 2 || !unescape_text(w[1], a.target)) {
@@ -213,6 +241,7 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
         } else {
             return fail("unknown action '" + shown(verb) + "'");
         }
+        past_prefs = true;
         script.actions.push_back(std::move(a));
     }
     return script;
@@ -264,6 +293,33 @@ std::string format_action(const ScriptAction& a) {
     case ScriptAction::Kind::Text: return "text " + escape_text(a.target);
     }
     return {};
+}
+
+std::vector<std::string> pref_lines(const PreferenceStore& store) {
+    std::vector<std::string> out;
+    for (const auto& e : store.entries()) {
+        std::string line = "pref " + escape_text(e.key) + " ";
+        switch (e.kind) {
+        case PreferenceStore::Entry::Kind::Int: line += "int " + std::to_string(e.i); break;
+        case PreferenceStore::Entry::Kind::Float: line += "float " + float_text(e.f); break;
+        case PreferenceStore::Entry::Kind::String: line += "string " + escape_text(e.s); break;
+        }
+        out.push_back(std::move(line));
+    }
+    if (out.empty()) out.emplace_back("pref");
+    return out;
+}
+
+void apply_start_prefs(const Script& script, PreferenceStore& store) {
+    PreferenceBatch batch(store);
+    store.delete_all();
+    for (const auto& e : script.prefs) {
+        switch (e.kind) {
+        case PreferenceStore::Entry::Kind::Int: store.set_int(e.key, e.i); break;
+        case PreferenceStore::Entry::Kind::Float: store.set_float(e.key, e.f); break;
+        case PreferenceStore::Entry::Kind::String: store.set_string(e.key, e.s); break;
+        }
+    }
 }
 
 std::optional<Script> load_script(const std::string& path, std::string& error) {
