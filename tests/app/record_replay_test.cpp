@@ -24,6 +24,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 
+#include "game/state/game_manager.h"
+
 #include "app/all_types.h"
 #include "app/desktop.h"
 #include "app/game_start.h"
@@ -194,6 +196,8 @@ TEST_P(RecordReplayTest, ARecordedWindowRunReplaysHeadlessToTheSameEnd) {
         store->set_string("playername", "Ann Lee");
     }
     {
+        // As in a fresh process (the replay's): the shared game state outlives scenes, and other cases ran here
+        GameManager::reset_instance_for_tests();
         register_all_types(registry());
         EngineConfig config;
         config.content_dir = TIDEHAUL_CONTENT_DIR;
