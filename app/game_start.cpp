@@ -5,7 +5,7 @@
 #include "engine/log/log.h"
 
 #include "game/gameplay/game_controller.h"
-#include "game/motion/minigame_course.h"
+#include "game/motion/mini_game_course.h"
 #include "game/services/analytics_unity.h"
 #include "game/state/game_manager.h"
 

@@ -1,6 +1,8 @@
-// Drawing speed of the GLES3 renderer at 1280x720: a busy harbour view (about 250 props, the sea, the sky,
-// smoke, the HUD and the minimap), the HUD alone (on the GPU, and its draw list without one), and the cold start
-// from opening the window to the first drawn frame.
+// Drawing speed of the GLES3 renderer at 1280x720: an empty window (the floor every frame pays), a busy harbour
+// view (about 250 props, the sea, the sky, smoke, the HUD and the minimap), the HUD alone (on the GPU, and its
+// draw list without one), and the cold start from opening the window to the first drawn frame. The shipped
+// levels are in level_bench.cpp. Frame cases report their median frame ("median_ms") and its ratio to the
+// empty window measured in the same run ("x_empty").
 // Run under Mesa's software renderer as CI does:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/render/bench_engine_render
 #include <chrono>
@@ -31,29 +33,76 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_types.h"
 
+#include "bench/render/render_bench_support.h"
+#include "tests/game/content_engine.h"
+
 namespace th {
 namespace {
 
+// Once per process: the shipped levels in the same run need the game's types too
 void register_types() {
-    register_core_types(registry());
-    register_render_types(registry());
-    register_ui_types(registry());
-    register_kit_types(registry());
+    test::register_game_types_once();
 }
 
-// As the game opens it: a shown window drawn into directly
-bool open(DesktopPlatform& platform, benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+} // namespace
+
+namespace bench {
+
+double empty_window_ms() {
+    static double measured = -1;
+    if (measured >= 0) return measured;
+    measured = 0;
+    DesktopPlatform platform;
     WindowOptions options;
     options.allow_offscreen = true;
     options.vsync = false;
     std::string error;
-    if (!platform.open(options, error)) {
-        state.SkipWithError(("no GL window: " + error).c_str());
-        return false;
-    }
-    return true;
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!platform.open(options, error)) return measured;
+    World world;
+    FrameTimes times;
+    auto frame = [&] {
+        platform.render(world);
+        platform.present();
+        platform.renderer().finish();
+    };
+    for (int i = 0; i < 30; ++i)
+        frame();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until)
+        times.time(frame);
+    measured = times.median();
+    return measured;
 }
+
+} // namespace bench
+
+namespace {
+
+using bench::open_window;
+
+bool open(DesktopPlatform& platform, benchmark::State& state) {
+    return open_window(platform, state);
+}
+
+// The empty window: the floor of every frame here (clearing, presenting, waiting for the driver)
+void BM_EmptyWindowFrame(benchmark::State& state) {
+    log::set_stderr_enabled(false);
+    double empty = bench::empty_window_ms();
+    DesktopPlatform platform;
+    if (!open(platform, state)) return;
+    World world;
+    bench::FrameTimes times;
+    for (auto _ : state) {
+        times.time([&] {
+            platform.render(world);
+            platform.present();
+            platform.renderer().finish();
+        });
+    }
+    bench::report_median(state, times, empty);
+}
+BENCHMARK(BM_EmptyWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The HUD fixture plus a harbour of props spread over 400 m around the camera's view
 void build_busy_scene(World& world) {
@@ -81,6 +130,7 @@ void build_busy_scene(World& world) {
 
 void BM_BusyHarbourFrame(benchmark::State& state) {
     log::set_stderr_enabled(false);
+    double empty = bench::empty_window_ms();
     register_types();
     DesktopPlatform platform;
     if (!open(platform, state)) return;
@@ -101,15 +151,19 @@ void BM_BusyHarbourFrame(benchmark::State& state) {
         platform.renderer().finish();
     };
     // Shader variants and GPU copies are made on the first frames
-    for (int i = 0; i < 5; ++i)
+    // and the static meshes settle into batches
+    for (int i = 0; i < 60; ++i)
         step();
+    bench::FrameTimes times;
     for (auto _ : state)
-        step();
+        times.time(step);
     const auto& s = platform.renderer().stats();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = s.meshes_drawn;
+    state.counters["batches"] = s.batches_drawn;
     state.counters["draws"] = s.draw_calls;
     state.counters["culled"] = s.meshes_culled;
+    bench::report_median(state, times, empty);
     set_current_world(nullptr);
     set_clock(nullptr);
 }

@@ -57,9 +57,11 @@ uniform vec2 u_fog;
 uniform vec4 u_deep;
 uniform vec4 u_shallow;
 uniform float u_opacity;
+uniform vec4 u_dry;  // min x, min z, max x, max z: no water over a dry dock
 out vec4 frag_color;
 
 void main() {
+    if (v_world.x > u_dry.x && v_world.x < u_dry.z && v_world.z > u_dry.y && v_world.z < u_dry.w) discard;
     vec3 n = normalize(v_normal);
     vec3 view = normalize(u_camera_pos - v_world);
     vec3 base = mix(u_deep.rgb, u_shallow.rgb, clamp(v_height * 0.5 + 0.5, 0.0, 1.0));

@@ -23,7 +23,8 @@ struct MeshDraw {
     Mat4 model{1.0f};
     Vec3 centre{0}; // world bounding sphere
     float radius = 0.0f;
-    uint64_t order = 0; // creation order, for stable sorting
+    uint64_t order = 0;   // creation order, for stable sorting
+    bool batched = false; // drawn as part of a merged batch this frame (see static_batch.h)
 };
 
 struct FrameScene {

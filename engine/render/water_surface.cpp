@@ -58,6 +58,7 @@ void WaterSurface::describe(TypeInfo<WaterSurface>& t) {
         .field("wave_speed", &WaterSurface::wave_speed)
         .field("deep_color", &WaterSurface::deep_color)
         .field("shallow_color", &WaterSurface::shallow_color)
+        .field("dry_area", &WaterSurface::dry_area)
         .field("opacity", &WaterSurface::opacity);
 }
 

@@ -21,6 +21,9 @@ public:
     Color deep_color{0.04f, 0.23f, 0.36f, 1.0f};   // troughs; default dark blue
     Color shallow_color{0.12f, 0.52f, 0.6f, 1.0f}; // crests; default teal
     float opacity = 1.0f; // 0..1; below 1 the sea is blended over what lies under it; default 1
+    // World X/Z rectangle (min x, min z, max x, max z) where no water is drawn: a dry dock or pit dug below the
+    // water line. Empty (max not above min) by default
+    Vec4 dry_area{0.0f, 0.0f, 0.0f, 0.0f};
 
     // Height offset of the surface (object space, before scale) at (x, z) at scaled time `time`
     float wave_height_at(float x, float z, float time) const;

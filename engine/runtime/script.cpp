@@ -164,7 +164,18 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
         };
         ScriptAction a;
         a.line = number;
+        if (w[0] == "try") {
+            // The words after "try" form the action; a fifth word is only counted
+            if (count == 1) return fail("try needs an action");
+            a.optional = true;
+            for (int k = 0; k < 3; ++k)
+                w[k] = w[k + 1];
+            --count;
+        }
         const std::string_view verb = w[0];
+        if (a.optional && verb != "tap" && verb != "press" && verb != "release" && verb != "slider") {
+            return fail("try goes with tap, press, release or slider only");
+        }
         if (verb == "wait") {
             a.kind = ScriptAction::Kind::Wait;
             if (count != 2 || !to_float(w[1], a.seconds) || a.seconds < 0) return fail("wait needs seconds >= 0");

@@ -8,6 +8,9 @@
 //   release Gas              ... and let go
 //   slider @Forwad 0.8       move a slider as a drag would
 //   key escape               press and release a key; keydown / keyup hold and let go
+//   try tap @resetcar        any tap, press, release or slider may start with "try": when its target is not there
+//                            (missing, hidden, covered, ambiguous, or a release of something not held) the line
+//                            is skipped instead of ending the run, so generated input can aim at every widget
 //
 // TARGET is an object name (the first active object of that name) or @Method / @Method(ARG): the active,
 // clickable widget whose binding calls that method (with that argument).
@@ -64,6 +67,7 @@ struct ScriptAction {
         Text
     };
     Kind kind = Kind::Wait;
+    bool optional = false; // "try": skipped when the target is not there
     int line = 0;
     float seconds = 0;  // wait; frame: the frame time
     float value = 0;    // slider

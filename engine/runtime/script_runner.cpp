@@ -150,7 +150,12 @@ bool ScriptRunner::feed(std::string& error) {
             repeat_time_ = a.seconds;
             break;
         }
-        if (!run(a, error)) return false;
+        if (!run(a, error)) {
+            if (!a.optional) return false;
+            // A "try" line whose target is not there does nothing
+            error.clear();
+            continue;
+        }
         // Keep each frame to one press per target: a tap's release lands on the next frame
         if (a.kind != ScriptAction::Kind::Wait && a.kind != ScriptAction::Kind::KeyDown &&
             a.kind != ScriptAction::Kind::KeyUp && !pending_releases_.empty()) {

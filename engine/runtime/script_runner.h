@@ -17,7 +17,7 @@ public:
     ScriptRunner(Engine& engine, Script script);
 
     // Feeds the actions due at the engine's unscaled time into its input, before the frame runs.
-    // False on a failure (target missing or ambiguous); `error` says which line and why.
+    // False on a failure (target missing or ambiguous) of a line without "try"; `error` says which line and why.
     bool feed(std::string& error);
     // The frame time the script gives the frame just fed (its `frame` line); nothing when it gives none
     std::optional<float> frame_time() const { return frame_time_; }

@@ -41,6 +41,8 @@ void UiDrawListBuilder::build(const World& world, const UiSystem& system, const 
     for (const auto& p : input.held_pointers()) {
         if (SceneObject* o = system.pressed_object(p.id)) pressed.insert(o);
     }
+    // Enter or A holding the focused button down
+    if (SceneObject* o = system.pressed_object(UiSystem::kKeyFocusPointer)) pressed.insert(o);
     const UiTexture atlas{UiTextureKind::Atlas};
 
     for (const UiDrawItem& item : system.draw_list(world, true)) {
@@ -124,6 +126,23 @@ void UiDrawListBuilder::build(const World& world, const UiSystem& system, const 
         }
     }
     paint.set_object(0);
+    if (SceneObject* focus = system.key_focus()) draw_focus(paint, screen_rect(*focus));
+}
+
+void UiDrawListBuilder::draw_focus(UiPainter& paint, const Rect& button) {
+    // A bright frame just outside the button, over a faint glow on its face
+    constexpr float kGap = 3.0f;
+    constexpr float kWidth = 4.0f;
+    const Color frame{1.0f, 0.8f, 0.15f, 1.0f};
+    const Color glow{1.0f, 0.85f, 0.3f, 0.18f};
+    const Vec4 uv(0, 0, 1, 1);
+    paint.quad(button, uv, glow, UiTexture{});
+    Rect outer{button.min - Vec2(kGap + kWidth), button.max + Vec2(kGap + kWidth)};
+    Rect inner{button.min - Vec2(kGap), button.max + Vec2(kGap)};
+    paint.quad(Rect{outer.min, {outer.max.x, inner.min.y}}, uv, frame, UiTexture{});
+    paint.quad(Rect{{outer.min.x, inner.max.y}, outer.max}, uv, frame, UiTexture{});
+    paint.quad(Rect{{outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}}, uv, frame, UiTexture{});
+    paint.quad(Rect{{inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}}, uv, frame, UiTexture{});
 }
 
 } // namespace th

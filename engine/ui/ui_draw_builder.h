@@ -9,11 +9,13 @@
 // - text and text meshes become text runs (text wraps at its rectangle, a text mesh does not);
 // - a widget held down by a pointer is drawn darker with the "button_pressed" face, and the labels and
 //   icons on it sink by 2 units; a widget that is not interactable is drawn faded;
-// - components that draw themselves (UiDrawSource, the minimap) add their primitives at their place.
+// - components that draw themselves (UiDrawSource, the minimap) add their primitives at their place;
+// - the button with the key focus (key_focus.h) gets a faint glow and a bright frame, over everything.
 #include <set>
 #include <string>
 
 #include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_rect.h"
 
 namespace th {
 
@@ -26,6 +28,9 @@ public:
     // Rebuilds `out`. The pressed widgets are those the UI system holds for the input's held pointers.
     void build(const World& world, const UiSystem& system, const Input& input, const UiSpriteSource& sprites,
                UiDrawList& out);
+
+    // The key focus highlight around a button's rectangle
+    static void draw_focus(UiPainter& paint, const Rect& button);
 
 private:
     // Sprite names already reported missing (each once)

@@ -120,6 +120,7 @@ void UiSystem::route(World& world, const Input& in) {
     for (const auto& p : in.held_pointers())
         pointer_held(world, p.id, p.position);
 
+    bool typing = focused_.get() != nullptr;
     if (InputField* field = focused_.get()) {
         if (in.get_key_down("backspace") && !field->text().empty()) {
             std::string t = field->text();
@@ -132,6 +133,7 @@ void UiSystem::route(World& world, const Input& in) {
         }
         if (in.get_key_down("return")) set_focus(nullptr);
     }
+    navigate(world, in, typing);
 }
 
 void UiSystem::pointer_down(World& world, int pointer_id, Vec2 position) {

@@ -17,6 +17,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
+#include "engine/ui/key_focus.h"
 #include "engine/ui/pointer_event.h"
 #include "engine/ui/ui_rect.h"
 
@@ -47,8 +48,8 @@ public:
     UiSystem& operator=(const UiSystem&) = delete;
 
     // -- Frame step 1 ------------------------------------------------------------------------------
-    // Routes this frame's pointer presses and releases in order, then moves sliders under held pointers and
-    // applies Backspace / Return to a focused input field
+    // Routes this frame's pointer presses and releases in order, then moves sliders under held pointers,
+    // applies Backspace / Return to a focused input field and moves or presses the key focus (key_focus.h)
     void route(); // th::input() and current_world()
     void route(World& world, const Input& input);
 
@@ -96,7 +97,29 @@ public:
     // Appends typed text to the focused field
     void type_text(std::string_view text);
 
+    // -- Key and pad focus (key_focus.h) -----------------------------------------------------------
+    // The pointer id of presses made by Enter or A on the focused button
+    static constexpr int kKeyFocusPointer = -2;
+    // The button the focus highlight is on, or null while none is shown
+    SceneObject* key_focus() const;
+    // Puts the focus on a button (null: none) and keeps showing it from now on
+    void set_key_focus(SceneObject* button);
+    // A behaviour that drives with the arrows, Enter or the pad calls this every frame it does so; the next
+    // frame's routing leaves those keys to it
+    void claim_keys() { claim_next_ = true; }
+    // Every button the focus can go to now, top-most first
+    std::vector<FocusCandidate> focus_candidates(const World& world) const;
+
 private:
+    struct FocusScan {
+        std::vector<FocusCandidate> buttons;
+        bool hold_control = false; // a hold button can be pressed
+    };
+    FocusScan scan_focus(const World& world) const;
+    void navigate(World& world, const Input& input, bool typing);
+    void press_focus(World& world, const FocusCandidate& button, bool release_too);
+    void release_focus_press(World& world, bool cancel);
+
     struct Press {
         int pointer_id = 0;
         ObjectRef receiver;
@@ -108,6 +131,12 @@ private:
 
     std::vector<Press> presses_;
     Ref<InputField> focused_;
+
+    ObjectRef key_focus_;
+    bool key_mode_ = false; // the focus is shown whenever the keys navigate
+    bool shown_ = false;    // the keys navigated in the last routed frame, with a button focused
+    bool claimed_ = false;  // the keys belong to a driving behaviour this frame
+    bool claim_next_ = false;
 };
 
 // The UI system of the running engine

@@ -75,7 +75,7 @@ void MainMenu::start() {
 void MainMenu::update() {
     front_end::keep_landscape_left();
     // Held, not pressed: while the key is down the quit tweens start again every frame
-    if (input().get_key("escape")) Exit();
+    if (input().back_held()) Exit();
 }
 
 void MainMenu::wait() {

@@ -44,7 +44,8 @@ void GameController::hide_controls_for_outcome() {
 
 void GameController::update() {
     GameManager& gm = GameManager::Instance();
-    if (input().back_pressed()) back_key();
+    // Back (Escape, B) and pause (Pause, Start) both pause a running level and resume a paused one
+    if (input().back_pressed() || input().pause_pressed()) back_key();
     // 1: a win claimed while stopped opens once the level is not paused. The dialog is asked for only until it
     // has been shown, so its reports and advert requests are not repeated every frame.
     if (!gm.pause && gm.gamewin && gm.check1 == 2 && !win) {

@@ -1,5 +1,8 @@
 // The director's popup set and its small sound operations
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
+#include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 
 #include "game/gameplay/game_controller.h"
@@ -29,8 +32,14 @@ void GameController::offPopup() {
 }
 
 void GameController::onPopup(int popupNumber) {
+    auto showing = active_popup_indices();
     checked::set_active(*this, &GameController::popups, true);
     checked::set_active(*this, &GameController::popupsArray, popupNumber, true);
+    // One line each time a popup comes up, so a run's log tells how many dialogs the player saw
+    auto now = active_popup_indices();
+    bool opened = std::find(showing.begin(), showing.end(), popupNumber) == showing.end() &&
+                  std::find(now.begin(), now.end(), popupNumber) != now.end();
+    if (opened) log::debug("popup " + std::to_string(popupNumber) + " opens");
 }
 
 std::vector<int> GameController::active_popup_indices() const {

@@ -1,6 +1,7 @@
 #include "game/state/checked_ui.h"
 
 #include "engine/core/renderer.h"
+#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_button.h"
@@ -31,6 +32,13 @@ void set_hud(const Component& who, bool on, bool button_too) {
     SceneObject* pause = find(who, "PauseBtn");
     set_renderer(who, pause, on);
     if (button_too) set_button(who, pause, on);
+    // The clock icon and its accent belong to the countdown and the reset button sits beside the pause button:
+    // they come and go with them, so none is left alone on screen, showing through a dialog's backdrop
+    for (const char* name : {"TimerIcon", "TimerAccent", "refresh"}) {
+        SceneObject* o = who.world().find(name);
+        if (Renderer* r = o ? o->get_component<Renderer>() : nullptr) r->set_enabled(on);
+        if (o && button_too && o->get_component<Button>()) set_button(who, o, on);
+    }
 }
 
 void set_slider(const Component& who, SceneObject* object, float value) {

@@ -6,6 +6,7 @@
 #include "game/state/lock_in_apps.h"
 #include "game/state/prefs1.h"
 #include "game/state/sounds_manager.h"
+#include "game/state/throttle_labels.h"
 
 namespace th {
 
@@ -15,6 +16,7 @@ void register_state_types(TypeRegistry& registry) {
     registry.add<DontDestroy>("DontDestroy");
     registry.add<LockInApps>("LockInApps");
     registry.add<prefs1>("prefs1");
+    registry.add<ThrottleLabels>("ThrottleLabels");
 }
 
 } // namespace th

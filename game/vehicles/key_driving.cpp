@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_bindings.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
 
 #include "game/state/checked_objects.h"
 #include "game/state/game_manager.h"
@@ -23,6 +24,13 @@ bool any_down(int k) {
 }
 bool any_up(int k) {
     return input().get_key_up(kKeyNames[k][0]) || input().get_key_up(kKeyNames[k][1]);
+}
+bool any_held(int k) {
+    return input().get_key(kKeyNames[k][0]) || input().get_key(kKeyNames[k][1]);
+}
+
+bool shown(const SceneObject* o) {
+    return o && o->active_in_hierarchy() && o->transform().local_scale() != Vec3(0.0f);
 }
 
 // A widget a key may press: on screen and clickable
@@ -83,7 +91,7 @@ static Slider* live_throttle(const KeyDriving& self) {
 }
 
 void KeyDriving::GasDown() {
-    if (stopped() || GameManager::Instance().i != 1) return;
+    if (stopped() || cannon_mode()) return;
     Slider* s = live_throttle(*this);
     if (!s) return;
     if (GameManager::Instance().cars == 1) {
@@ -100,7 +108,7 @@ void KeyDriving::GasUp() {
 }
 
 void KeyDriving::BrakeDown() {
-    if (stopped() || GameManager::Instance().i != 1) return;
+    if (stopped() || cannon_mode()) return;
     Slider* s = live_throttle(*this);
     if (!s) return;
     if (GameManager::Instance().cars == 1) {
@@ -176,14 +184,52 @@ void KeyDriving::key_up(int k) {
     st.held = Held::None;
 }
 
-void KeyDriving::update() {
-    for (int k = 0; k < 4; ++k) {
-        if (any_up(k)) key_up(k);
-        if (any_down(k)) key_down(k);
+bool KeyDriving::pad_held(int k, bool cannon) const {
+    const Input& in = input();
+    // Past the press point to take hold, back under the release point to let go
+    float need = pad_[static_cast<size_t>(k)] ? kPadRelease : kPadPress;
+    Vec2 stick = in.left_stick();
+    switch (k) {
+    case kKeyUp:
+        return in.get_pad_button(PadButton::DpadUp) ||
+               (cannon ? stick.y >= need : in.get_pad_button(PadButton::RightTrigger));
+    case kKeyDown:
+        return in.get_pad_button(PadButton::DpadDown) ||
+               (cannon ? -stick.y >= need : in.get_pad_button(PadButton::LeftTrigger));
+    case kKeyLeft: return in.get_pad_button(PadButton::DpadLeft) || -stick.x >= need;
+    case kKeyRight: return in.get_pad_button(PadButton::DpadRight) || stick.x >= need;
+    default: return false;
     }
-    if (input().get_key_down("space") && cannon_mode()) {
+}
+
+bool KeyDriving::driving() const {
+    if (stopped()) return false;
+    return cannon_mode() || live_throttle(*this) || shown(steerLeft.get()) || shown(steerRight.get());
+}
+
+void KeyDriving::update() {
+    bool cannon = cannon_mode();
+    for (int k = 0; k < 4; ++k) {
+        bool& pad = pad_[static_cast<size_t>(k)];
+        // A key let go while the pad still holds the same control keeps it held, and the other way round
+        if (any_up(k) && !pad) key_up(k);
+        if (any_down(k)) key_down(k);
+        bool pad_now = pad_held(k, cannon);
+        if (pad_now == pad) continue;
+        pad = pad_now;
+        if (any_held(k)) continue;
+        if (pad_now) {
+            key_down(k);
+        } else {
+            key_up(k);
+        }
+    }
+    bool fire_pressed = input().get_key_down("space") || input().get_pad_button_down(PadButton::A);
+    if (fire_pressed && !stopped() && cannon) {
         if (auto* b = usable<Button>(fire.get())) b->click();
     }
+    // While the player drives, the arrows, Enter and the pad are the driving keys, not the menu focus's
+    if (driving()) ui().claim_keys();
 }
 
 } // namespace th

@@ -5,6 +5,12 @@
 // through the slider's own change event. The on-screen pedals call the same operations through their
 // pointer bindings. In cannon mode the arrows (and WASD) hold the aim buttons and Space presses fire, each
 // through that widget's own bindings, so a key does exactly what the finger would.
+//
+// A game pad works the same controls: the right trigger is Up (gas, or one throttle band up per pull), the left
+// trigger Down, the left stick and the d-pad steer (and aim in cannon mode, where the stick's up and down aim
+// rather than the triggers), and A fires. A control held by a key and the pad at once is let go when both
+// have let go. While the player drives (the level runs with its throttle, steering or cannon pad on screen)
+// this claims the keys from the menu focus (engine/ui/key_focus.h).
 #include <array>
 
 #include "engine/core/component.h"
@@ -53,8 +59,12 @@ private:
     void key_down(int k);
     void key_up(int k);
     bool cannon_mode() const;
+    bool driving() const;
+    // Whether the pad holds control k (up, down, left, right)
+    bool pad_held(int k, bool cannon) const;
     void set_pedal(ObjectRef KeyDriving::*pedal, bool pressed);
     std::array<KeyState, 4> keys_{}; // up, down, left, right
+    std::array<bool, 4> pad_{};      // the pad holds the control
 };
 
 } // namespace th

@@ -786,6 +786,11 @@ TEST_F(SqliteStoreTest, KilledBatchWriterLeavesWholeBatchesOnly) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped early, status " << status;
+        // Reports the writer sent between the last read and the kill are still in the pipe
+        int buffer[256];
+        for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) >= static_cast<ssize_t>(sizeof(int));) {
+            reported = buffer[got / static_cast<ssize_t>(sizeof(int)) - 1];
+        }
         close(fds[0]);
         ASSERT_GE(reported, next_round) << "writer made no progress";
 

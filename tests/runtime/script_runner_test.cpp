@@ -115,6 +115,20 @@ TEST_F(ScriptRunnerTest, FrameLinesGiveEachFrameItsTimeAndItsInput) {
     EXPECT_FALSE(runner.frame_time());
 }
 
+TEST_F(ScriptRunnerTest, TryLinesWhoseTargetIsNotThereAreSkipped) {
+    Transform* dialog = engine->world().find("UI")->transform().find("Dialog");
+    ASSERT_NE(dialog, nullptr);
+    // Missing, ambiguous, not held: each skipped, and the lines after them still run
+    EXPECT_EQ(play("try tap Nowhere\ntry tap @hit(2)\ntry release Play\ntry slider Play 0.5\ntap @hit(1)\n"), "");
+    EXPECT_EQ(probe->hits, (std::vector<int>{1}));
+    // Covered by a dialog: the tap lands on the dialog, as a finger's would
+    dialog->object().set_active(true);
+    EXPECT_EQ(play("try tap Play\ntry press Play\nwait 0.1\ntry release Play\n"), "");
+    EXPECT_EQ(probe->hits, (std::vector<int>{1}));
+    // Without "try" the same line still fails the run
+    EXPECT_EQ(play("try tap Nowhere\ntap Nowhere\n"), "s.txt:2: no active object named 'Nowhere'");
+}
+
 TEST_F(ScriptRunnerTest, MissingTargetIsAnError) {
     std::string error = play("wait 0.1\ntap Nowhere\n");
     EXPECT_EQ(error, "s.txt:2: no active object named 'Nowhere'");

@@ -24,6 +24,26 @@ TEST(Script, ParsesEveryAction) {
     EXPECT_EQ(mt->arg, "3");
 }
 
+TEST(Script, TryMarksAnActionOptional) {
+    std::string error;
+    auto s = parse_script("try tap @resetcar\ntap PauseBtn\ntry press Gas\ntry release Gas\ntry slider @Forwad 0.25\n",
+                          "t.txt", error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->actions.size(), 5u);
+    const std::pair<ScriptAction::Kind, bool> expected[] = {{ScriptAction::Kind::Tap, true},
+                                                            {ScriptAction::Kind::Tap, false},
+                                                            {ScriptAction::Kind::Press, true},
+                                                            {ScriptAction::Kind::Release, true},
+                                                            {ScriptAction::Kind::Slider, true}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(s->actions[i].kind, expected[i].first) << i;
+        EXPECT_EQ(s->actions[i].optional, expected[i].second) << i;
+    }
+    EXPECT_EQ(s->actions[0].target, "@resetcar");
+    EXPECT_EQ(s->actions[4].target, "@Forwad");
+    EXPECT_FLOAT_EQ(s->actions[4].value, 0.25f);
+}
+
 TEST(Script, BadLinesNameFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait\n", "t.txt:1: wait needs seconds"},
@@ -38,6 +58,12 @@ TEST(Script, BadLinesNameFileAndLine) {
         {"wait inf\n", "t.txt:1: wait needs seconds"},
         {"wait nan\n", "t.txt:1: wait needs seconds"},
         {"slider X 1e400\n", "t.txt:1: slider needs a target and a value"},
+        {"try\n", "t.txt:1: try needs an action"},
+        {"try wait 1\n", "t.txt:1: try goes with tap, press, release or slider only"},
+        {"try key escape\n", "t.txt:1: try goes with tap, press, release or slider only"},
+        {"try tap\n", "t.txt:1: tap needs one target"},
+        {"try slider X 0.5 1\n", "t.txt:1: slider needs a target and a value"},
+        {"try tap @(3)\n", "t.txt:1: bad method target"},
     };
     for (const auto& [text, expected] : cases) {
         std::string error;

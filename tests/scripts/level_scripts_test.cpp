@@ -27,7 +27,9 @@ struct ScriptCase {
     const char* script; // file in tests/scripts, without ".txt"
     int level;
     Ending ending;
-    int popup; // the dialog expected for Ending::Dialog (2 level complete, 3 after the last level)
+    int popup;       // the dialog expected for Ending::Dialog (2 level complete, 3 after the last level)
+    int beaten = -1; // ramming enemies the script beats on the way (the finish gate opens only for them)
+    std::vector<const char*> logged = {}; // debug lines the run must have written on its way (in this order)
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* os) {
@@ -119,6 +121,13 @@ TEST_P(LevelScriptTest, PlaysToItsEnding) {
         return;
     }
 
+    size_t from = 0;
+    for (const char* line : c.logged) {
+        size_t at = r.log.find(std::string("debug: ") + line + "\n", from);
+        EXPECT_NE(at, std::string::npos) << "no debug line '" << line << "' on the way\n" << r.log;
+        if (at != std::string::npos) from = at;
+    }
+
     // Nothing went wrong on the way
     EXPECT_FALSE(gm["gameover"].get<bool>()) << r.log;
     EXPECT_FALSE(gm["time"].get<bool>()) << r.log;
@@ -129,6 +138,9 @@ TEST_P(LevelScriptTest, PlaysToItsEnding) {
         EXPECT_EQ(r.state["popups"], Json::array({c.popup})) << r.log;
         EXPECT_TRUE(gm["gamewin"].get<bool>());
         EXPECT_GE(count_params(r.events, "Interstitial", "Level Complete"), 1);
+        if (c.beaten >= 0) {
+            EXPECT_EQ(gm["enemy"], c.beaten) << "ramming enemies beaten before the finish";
+        }
         if (c.level < 12) {
             ASSERT_TRUE(prefs.contains(next_lock));
             EXPECT_EQ(prefs[next_lock], 0) << "the next level stays locked";
@@ -151,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, LevelScriptTest,
     ::testing::Values(
         ScriptCase{"level01-finish", 1, Ending::Dialog, 2}, ScriptCase{"level03-finish", 3, Ending::Dialog, 2},
-        ScriptCase{"level04-finish", 4, Ending::Dialog, 2}, ScriptCase{"level05-finish", 5, Ending::Dialog, 2},
+        ScriptCase{"level04-finish", 4, Ending::Dialog, 2, 2}, ScriptCase{"level05-finish", 5, Ending::Dialog, 2},
         ScriptCase{"level06-finish", 6, Ending::Dialog, 2}, ScriptCase{"level08-finish", 8, Ending::Dialog, 2},
         ScriptCase{"level09-finish", 9, Ending::Dialog, 2}, ScriptCase{"level01-fail", 1, Ending::Failed, 4},
         ScriptCase{"level02-finish", 2, Ending::Dialog, 2}, ScriptCase{"level02-fail", 2, Ending::Failed, 4},
@@ -159,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"level08-fail", 8, Ending::Failed, 4}, ScriptCase{"level10-finish", 10, Ending::Dialog, 2},
         ScriptCase{"level10-fail", 10, Ending::Failed, 4}, ScriptCase{"level12-fail", 12, Ending::Failed, 4},
         ScriptCase{"level04-fail", 4, Ending::Failed, 4}, ScriptCase{"level11-finish", 11, Ending::Dialog, 2},
-        ScriptCase{"level12-finish", 12, Ending::Dialog, 3}),
+        ScriptCase{"level12-finish", 12, Ending::Dialog, 3},
+        // The crane bay on the way: the hoist sets the container down and the controls come back
+        ScriptCase{"level06-lifter", 6, Ending::Dialog, 2, -1, {"okk11", "ndjdnv"}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) {
         std::string name = info.param.script;
         for (char& ch : name) {

@@ -28,8 +28,8 @@ bool is_windowless(const char* driver) {
 
 std::vector<KeyShortcut> default_shortcuts() {
     return {
-        {{"left", "a"}, {"SteerLeft", "LeftBtn", "Left", "left"}},
-        {{"right", "d"}, {"SteerRight", "RightBtn", "Right", "right"}},
+        {{"left", "a", "pad_dpad_left", "pad_stick_left"}, {"SteerLeft", "LeftBtn", "Left", "left"}},
+        {{"right", "d", "pad_dpad_right", "pad_stick_right"}, {"SteerRight", "RightBtn", "Right", "right"}},
     };
 }
 
@@ -69,6 +69,7 @@ bool DesktopPlatform::open(const WindowOptions& options, std::string& error) {
         return false;
     }
     video_started_ = true;
+    start_pads();
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (is_windowless(driver) && !options.allow_offscreen && !(asked && std::strcmp(asked, driver) == 0)) {
@@ -124,6 +125,7 @@ bool DesktopPlatform::open(const WindowOptions& options, std::string& error) {
 }
 
 void DesktopPlatform::close() {
+    pads_.stop();
     make_current();
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -158,6 +160,7 @@ bool DesktopPlatform::pump(Input& input) {
     while (SDL_PollEvent(&e)) {
         if (recording_) recording_->before(input);
         events_.handle(e, input);
+        pads_.handle(e, input);
         // Typed characters go to the focused input field
         if (e.type == SDL_TEXTINPUT) ui().type_text(e.text.text);
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !e.key.repeat) {
@@ -169,9 +172,11 @@ bool DesktopPlatform::pump(Input& input) {
             for (const auto& h : held_)
                 input.pointer_event(h.pointer, h.position, false);
             held_.clear();
+            pads_.release_all(input);
         }
         if (recording_) recording_->after(e, events_, input);
     }
+    pad_shortcuts(input);
     if (recording_) recording_->after_events(input);
     if (window_ && events_.take_resized()) update_sizes();
     return !quit_requested();
@@ -203,6 +208,26 @@ void DesktopPlatform::handle_shortcut(const std::string& key, bool down, Input& 
             held_.push_back({key, pointer, centre});
             break;
         }
+    }
+}
+
+void DesktopPlatform::start_pads() {
+    std::string why;
+    if (!pads_.start(why)) log::debug("platform", "no game pads: " + why);
+}
+
+void DesktopPlatform::pad_shortcuts(Input& input) {
+    // Pad buttons press shortcut widgets as keys do, under the names "pad_" + pad_button_name
+    for (size_t i = 0; i < kPadButtonCount; ++i) {
+        auto b = static_cast<PadButton>(i);
+        bool down = input.get_pad_button_down(b), up = input.get_pad_button_up(b);
+        if (!down && !up) continue;
+        std::string name = std::string("pad_") + pad_button_name(b);
+        // Both in one frame: a short press (or, when still held, a release and a new press)
+        bool held = input.get_pad_button(b);
+        if (up && held) handle_shortcut(name, false, input);
+        if (down) handle_shortcut(name, true, input);
+        if (up && !held) handle_shortcut(name, false, input);
     }
 }
 

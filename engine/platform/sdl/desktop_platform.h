@@ -25,6 +25,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/sdl/desktop_device.h"
 #include "engine/platform/sdl/input_recording.h"
+#include "engine/platform/sdl/sdl_gamepad.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/render/gles3/gl_renderer.h"
 
@@ -53,7 +54,8 @@ struct KeyShortcut {
     std::vector<std::string> keys;
     std::vector<std::string> targets;
 };
-// Left, right, A and D press the steering (the game itself reads the pedal, throttle and cannon keys)
+// Left, right, A and D (and a pad's d-pad and stick, as "pad_dpad_left", "pad_stick_left", ...) press the steering
+// (the game itself reads the pedal, throttle and cannon keys)
 std::vector<KeyShortcut> default_shortcuts();
 
 // Frames per second over whole seconds, for `--fps`
@@ -81,8 +83,8 @@ public:
     // The video driver SDL picked ("x11", "wayland", "offscreen")
     std::string video_driver() const;
 
-    // Feeds this frame's events into `input` (call input.begin_frame() first); keyboard shortcuts press
-    // their widgets. Returns false once the window was asked to close.
+    // Feeds this frame's events into `input` (call input.begin_frame() first), game pads included; keyboard
+    // and pad shortcuts press their widgets. Returns false once the window was asked to close.
     bool pump(Input& input);
     bool quit_requested() const;
 
@@ -115,6 +117,9 @@ public:
 private:
     void update_sizes();
     void handle_shortcut(const std::string& key, bool down, Input& input);
+    // Game pads (sdl_gamepad.h): started with the window; their buttons press shortcuts too
+    void start_pads();
+    void pad_shortcuts(Input& input);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -122,6 +127,7 @@ private:
     std::unique_ptr<GlesRenderer> renderer_;
     DesktopDevice device_;
     EventTranslator events_;
+    GamepadInput pads_;
     bool frame_image_ = false;
     bool presented_ = false;
     int drawable_w_ = 0;

@@ -154,6 +154,12 @@ void GlesRenderer::set_frame_size(int width, int height) {
     frame_h_ = std::max(height, 1);
 }
 
+void GlesRenderer::set_static_batching(bool on) {
+    batching_ = on;
+    batches_.clear();
+    if (!on) batcher_.clear();
+}
+
 void GlesRenderer::set_direct(bool direct, Vec2 origin, Vec2 drawable) {
     direct_ = direct;
     origin_ = direct ? origin : Vec2(0);
@@ -179,6 +185,7 @@ void GlesRenderer::render(World& world) {
     }
     const gl::RenderTarget& frame = frame_target();
     collect_frame(world, scene_);
+    if (batching_) batcher_.update(scene_.meshes, batches_);
     world_ = &world;
 
     // Light and air of this frame
@@ -372,19 +379,23 @@ void GlesRenderer::draw_world(const View& view) {
     ++camera_serial_;
     // Ranks rather than addresses keep the order of equal-depth faces, and so the picture, the same from
     // run to run: programs in the order they were built, materials in the order meshes first use them
-    struct Item {
-        const MeshDraw* draw;
-        gl::Program* program;
-        const Material* material;
-        float distance;
-        int program_rank;
-        int material_rank;
-    };
     material_rank_.clear();
-    std::vector<Item> opaque, blended;
+    opaque_.clear();
+    blended_.clear();
+    auto program_for = [&](const Material* m) {
+        gl::Program* p = standard_;
+        if (m && Shader::find(m->shader_name())) {
+            if (gl::Program* found = program(m->shader_name()); found && !fullscreen_program(*found)) p = found;
+        }
+        return p;
+    };
+    auto rank_of = [&](const Material* m) {
+        return material_rank_.try_emplace(m, static_cast<int>(material_rank_.size())).first->second;
+    };
     // Half the viewport's height in pixels per unit of size at unit depth
     float pixel_scale = view.projection[1][1] * view.pixels_high * 0.5f;
     for (const MeshDraw& d : scene_.meshes) {
+        if (d.batched) continue;
         if (d.radius < view.min_radius) continue;
         if (!sphere_visible(view.view_projection, d.centre, d.radius)) {
             ++stats_.meshes_culled;
@@ -403,27 +414,40 @@ void GlesRenderer::draw_world(const View& view) {
                 break;
             }
         }
-        gl::Program* p = standard_;
-        if (m && Shader::find(m->shader_name())) {
-            if (gl::Program* found = program(m->shader_name()); found && !fullscreen_program(*found)) p = found;
-        }
-        int material_rank = material_rank_.try_emplace(m, static_cast<int>(material_rank_.size())).first->second;
-        Item item{&d, p, m, glm::length(d.centre - view.eye), program_rank_[p], material_rank};
+        gl::Program* p = program_for(m);
+        DrawItem item{&d, nullptr, 0, p, m, glm::length(d.centre - view.eye), d.order, program_rank_[p], rank_of(m)};
         if (m && m->transparent()) {
-            blended.push_back(item);
+            blended_.push_back(item);
         } else {
-            opaque.push_back(item);
+            opaque_.push_back(item);
         }
     }
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    for (const StaticBatcher::Batch* b : batches_) {
+        if (!sphere_visible(view.view_projection, b->centre, b->radius)) {
+            ++stats_.meshes_culled;
+            continue;
+        }
+        // Members come largest first: leave out the tail a single mesh would have been left out for, judged
+        // from the batch's nearest point so nothing on screen is lost
+        float nearest = view.orthographic ? 1.0f : (view.view * Vec4(b->centre, 1.0f)).z - b->radius;
+        float smallest = view.min_radius;
+        if (!view.orthographic && nearest > 0) smallest = std::max(smallest, 0.75f * nearest / pixel_scale);
+        uint32_t count = b->indices_at_least(smallest);
+        if (count == 0) continue;
+        const Material* m = b->material.get();
+        gl::Program* p = program_for(m);
+        opaque_.push_back(DrawItem{nullptr, b, static_cast<GLsizei>(count), p, m, glm::length(b->centre - view.eye),
+                                   b->order, program_rank_[p], rank_of(m)});
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.program_rank != b.program_rank) return a.program_rank < b.program_rank;
         if (a.material_rank != b.material_rank) return a.material_rank < b.material_rank;
         if (a.distance != b.distance) return a.distance < b.distance;
-        return a.draw->order < b.draw->order;
+        return a.order < b.order;
     });
-    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+    std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.distance != b.distance) return a.distance > b.distance;
-        return a.draw->order < b.draw->order;
+        return a.order < b.order;
     });
 
     glEnable(GL_DEPTH_TEST);
@@ -434,12 +458,14 @@ void GlesRenderer::draw_world(const View& view) {
     GLenum front = GL_CW;
     glFrontFace(front);
 
-    auto run = [&](const std::vector<Item>& items) {
+    static const Mat4 identity(1.0f);
+    static const glm::mat3 identity3(1.0f);
+    auto run = [&](const std::vector<DrawItem>& items) {
         gl::Program* current = nullptr;
         const Material* current_material = nullptr;
         bool material_set = false;
-        for (const Item& it : items) {
-            const gl::GpuMesh* gpu = meshes_.get(it.draw->mesh);
+        for (const DrawItem& it : items) {
+            const gl::GpuMesh* gpu = meshes_.get(it.batch ? it.batch->mesh : it.draw->mesh);
             if (!gpu) continue;
             if (it.program != current) {
                 current = it.program;
@@ -453,25 +479,36 @@ void GlesRenderer::draw_world(const View& view) {
                 current_material = it.material;
                 material_set = true;
             }
-            const Mat4& model = it.draw->model;
-            glm::mat3 m3(model);
-            current->set("u_model", model);
-            current->set("u_normal_matrix", glm::inverseTranspose(m3));
-            // A mirrored object turns its winding around
-            GLenum want = glm::determinant(m3) < 0 ? GL_CCW : GL_CW;
+            GLenum want = GL_CW;
+            if (it.batch) {
+                // World-space vertices, windings already turned where a member was mirrored
+                current->set("u_model", identity);
+                current->set("u_normal_matrix", identity3);
+            } else {
+                const Mat4& model = it.draw->model;
+                glm::mat3 m3(model);
+                current->set("u_model", model);
+                current->set("u_normal_matrix", glm::inverseTranspose(m3));
+                // A mirrored object turns its winding around
+                if (glm::determinant(m3) < 0) want = GL_CCW;
+            }
             if (want != front) {
                 front = want;
                 glFrontFace(front);
             }
             glBindVertexArray(gpu->vao);
-            glDrawElements(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, it.batch ? it.count : gpu->index_count, GL_UNSIGNED_INT, nullptr);
             ++stats_.draw_calls;
-            ++stats_.meshes_drawn;
+            if (it.batch) {
+                ++stats_.batches_drawn;
+            } else {
+                ++stats_.meshes_drawn;
+            }
         }
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    run(opaque);
+    run(opaque_);
     if (front != GL_CW) {
         front = GL_CW;
         glFrontFace(front);
@@ -483,11 +520,23 @@ void GlesRenderer::draw_world(const View& view) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    run(blended);
+    run(blended_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
     glBindVertexArray(0);
+}
+
+const MeshTiles* GlesRenderer::water_tiles(const std::shared_ptr<const MeshData>& grid) {
+    if (!grid) return nullptr;
+    auto it = water_tiles_.find(grid.get());
+    if (it != water_tiles_.end() && it->second.source.lock() == grid) return &it->second.tiles;
+    // Tiles of about 16 grid cells a side: fine enough to leave most of a wide sea out of a view, coarse
+    // enough to keep the draws few
+    int cells = static_cast<int>(std::sqrt(static_cast<double>(grid->indices.size() / 6)));
+    WaterTiles entry{grid, tile_mesh(*grid, std::clamp(cells / 16, 1, 32))};
+    if (water_tiles_.size() > 8) water_tiles_.clear();
+    return &water_tiles_.insert_or_assign(grid.get(), std::move(entry)).first->second.tiles;
 }
 
 void GlesRenderer::draw_water(const View& view) {
@@ -506,22 +555,46 @@ void GlesRenderer::draw_water(const View& view) {
         } else {
             glDisable(GL_BLEND);
         }
-        auto grid = w->grid();
+        const MeshTiles* tiles = water_tiles(w->grid());
+        if (!tiles) continue;
         const Mat4& model = w->transform().local_to_world();
-        Vec3 centre = Vec3(model * Vec4(0, 0, 0, 1));
         Vec3 s = w->transform().lossy_scale();
-        float radius = w->size * 0.75f * std::max({std::abs(s.x), std::abs(s.z), 1.0f}) + std::abs(w->wave_height);
-        if (!sphere_visible(view.view_projection, centre, radius)) continue;
-        const gl::GpuMesh* gpu = meshes_.get(grid);
+        float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        // The waves lift the surface by up to `wave_height` (the three waves' amplitudes add up to one)
+        float lift = std::abs(w->wave_height) * scale + 0.01f;
+        const gl::GpuMesh* gpu = meshes_.get(tiles->mesh);
         if (!gpu) continue;
-        water_->set("u_model", model);
-        water_->set("u_wave", Vec4(w->wave_height, w->wave_length, w->wave_speed, time));
-        water_->set("u_deep", rgba(w->deep_color));
-        water_->set("u_shallow", rgba(w->shallow_color));
-        water_->set("u_opacity", std::clamp(w->opacity, 0.0f, 1.0f));
-        glBindVertexArray(gpu->vao);
-        glDrawElements(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr);
-        ++stats_.draw_calls;
+        bool uniforms_set = false;
+        // Visible tiles next to each other in the index order draw together
+        uint32_t run_first = 0, run_count = 0;
+        auto flush = [&] {
+            if (run_count == 0) return;
+            if (!uniforms_set) {
+                water_->set("u_model", model);
+                water_->set("u_wave", Vec4(w->wave_height, w->wave_length, w->wave_speed, time));
+                water_->set("u_deep", rgba(w->deep_color));
+                water_->set("u_shallow", rgba(w->shallow_color));
+                water_->set("u_opacity", std::clamp(w->opacity, 0.0f, 1.0f));
+                water_->set("u_dry", w->dry_area);
+                glBindVertexArray(gpu->vao);
+                uniforms_set = true;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run_count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(run_first) * sizeof(uint32_t)));
+            ++stats_.draw_calls;
+            run_count = 0;
+        };
+        for (const MeshTiles::Tile& tile : tiles->tiles) {
+            Vec3 centre = Vec3(model * Vec4(tile.centre, 1.0f));
+            if (!sphere_visible(view.view_projection, centre, tile.radius * scale + lift)) {
+                ++stats_.water_tiles_culled;
+                continue;
+            }
+            if (run_count > 0 && run_first + run_count != tile.first) flush();
+            if (run_count == 0) run_first = tile.first;
+            run_count += tile.count;
+        }
+        flush();
     }
     glDisable(GL_BLEND);
 }

@@ -16,6 +16,8 @@
 #include "engine/render/gles3/gpu_cache.h"
 #include "engine/render/gles3/text_cache.h"
 #include "engine/render/gles3/ui_batch.h"
+#include "engine/render/mesh_tiles.h"
+#include "engine/render/static_batch.h"
 #include "engine/render/ui_frame.h"
 
 namespace th {
@@ -55,10 +57,17 @@ public:
     // The last frame as RGBA rows, top row first
     bool read_frame(std::vector<uint8_t>& rgba, int& width, int& height);
 
+    // Meshes that stay put are merged into batches (static_batch.h); on by default
+    void set_static_batching(bool on);
+    bool static_batching() const { return batching_; }
+    const StaticBatcher& batcher() const { return batcher_; }
+
     struct Stats {
         int cameras = 0;
-        int meshes_drawn = 0;
+        int meshes_drawn = 0; // one by one
         int meshes_culled = 0;
+        int batches_drawn = 0;
+        int water_tiles_culled = 0;
         int draw_calls = 0;
         int ui_triangles = 0;
         int effects = 0;
@@ -92,6 +101,8 @@ private:
     void draw_sky(const View& view);
     void draw_world(const View& view);
     void draw_water(const View& view);
+    // The water grid cut into tiles (made once per grid)
+    const MeshTiles* water_tiles(const std::shared_ptr<const MeshData>& grid);
     void draw_particles(const View& view);
     // Batches and draws the frame's UI draw list
     void draw_ui(const gl::RenderTarget& target, Vec4 viewport);
@@ -134,7 +145,28 @@ private:
     gl::Program* copy_ = nullptr;
     gl::Program* particles_ = nullptr;
     std::vector<std::string> shader_errors_;
+    // One draw of a pass: a mesh, or a batch up to `count` indices
+    struct DrawItem {
+        const MeshDraw* draw;
+        const StaticBatcher::Batch* batch;
+        GLsizei count;
+        gl::Program* program;
+        const Material* material;
+        float distance;
+        uint64_t order;
+        int program_rank;
+        int material_rank;
+    };
+    std::vector<DrawItem> opaque_, blended_;
+    struct WaterTiles {
+        std::weak_ptr<const MeshData> source;
+        MeshTiles tiles;
+    };
+    std::unordered_map<const MeshData*, WaterTiles> water_tiles_;
     FrameScene scene_;
+    bool batching_ = true;
+    StaticBatcher batcher_;
+    std::vector<const StaticBatcher::Batch*> batches_; // this frame's
     World* world_ = nullptr;
     UiFrame ui_frame_;
     std::vector<GLuint> ui_images_; // this frame's textures of ui_frame_'s images

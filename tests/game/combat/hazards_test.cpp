@@ -1,6 +1,7 @@
 // Hazards on the player's vehicle and on level objects: fire, push and slow volumes, the collapsing bridge,
-// the chasing creature, the ramming AI car and obstacle damage.
+// the chasing creature, the ramming AI car, obstacle damage and the hull rocking at rest.
 #include "game/combat/attack.h"
+#include "game/combat/barrel_effect.h"
 #include "game/combat/bridg.h"
 #include "game/combat/damager.h"
 #include "game/combat/fires.h"
@@ -174,6 +175,37 @@ TEST_F(HazardTest, ObstaclesTakeAQuarterEachAndTheFourthFails) {
     EXPECT_EQ(d.widgets[0]->transform().local_scale(), Vec3(0.0f));
     run_for(0.6f);
     EXPECT_EQ(d.director->active_popup_indices(), std::vector<int>{4});
+}
+
+TEST_F(HazardTest, TheHullRocksOnlyAtRestAndTheWakeShowsUnderWay) {
+    start(1);
+    SceneObject* boat = make("Boat");
+    auto* rb = boat->add_component<Rigidbody>();
+    rb->set_use_gravity(false);
+    boat->add_component<VehicleController>();
+    SceneObject* hull = make("Hull", boat);
+    SceneObject* wake = make("Wake", boat);
+    SceneObject* spray = make("Spray", boat);
+    auto* rock = hull->add_component<BarrelEffect>();
+    rock->truck = ObjectRef(boat);
+    rock->particels = ObjectRef(wake);
+    rock->partic = ObjectRef(spray);
+    world().end_batch();
+    run_for(1.0f);
+    Vec3 at_rest = hull->transform().local_euler_angles();
+    EXPECT_FALSE(wake->active_self());
+    EXPECT_FALSE(spray->active_self());
+    float pitch = at_rest.x > 180.0f ? at_rest.x - 360.0f : at_rest.x;
+    EXPECT_GT(std::abs(pitch), 0.01f) << "rocking at rest";
+    EXPECT_LE(std::abs(pitch), 1.0f);
+
+    rb->set_velocity(Vec3(0.0f, 0.0f, 10.0f)); // 36 kit units, well under way
+    frames(1);
+    Vec3 under_way = hull->transform().local_euler_angles();
+    EXPECT_NEAR(under_way.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(under_way.z, 0.0f, 1e-4f);
+    EXPECT_TRUE(wake->active_self());
+    EXPECT_TRUE(spray->active_self());
 }
 
 } // namespace

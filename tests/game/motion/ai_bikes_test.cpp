@@ -3,7 +3,9 @@
 #include "engine/core/random.h"
 #include "engine/kits/bike/bike.h"
 
-#include "game/motion/ai_bikes.h"
+#include "game/motion/ai_pts.h"
+#include "game/motion/bike_ai1.h"
+#include "game/motion/bike_ai_v2.h"
 
 #include "tests/game/motion/motion_fixture.h"
 

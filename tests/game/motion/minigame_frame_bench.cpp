@@ -6,7 +6,7 @@
 #include "engine/runtime/all_types.h"
 #include "engine/runtime/engine.h"
 
-#include "game/motion/ai_bikes.h"
+#include "game/motion/ai_pts.h"
 #include "game/register_game_types.h"
 #include "game/services/analytics_unity.h"
 #include "game/state/game_manager.h"

@@ -10,14 +10,15 @@
 #include "engine/runtime/engine.h"
 #include "engine/time/clock.h"
 
-#include "game/motion/ai_bikes.h"
-#include "game/motion/minigame_course.h"
+#include "game/motion/ai_pts.h"
+#include "game/motion/bike_ai_v2.h"
+#include "game/motion/mini_game_course.h"
 #include "game/register_game_types.h"
 #include "game/services/ads_facade.h"
 #include "game/services/analytics_unity.h"
 #include "game/state/game_manager.h"
-#include "game/vehicles/rider_controls.h"
-#include "game/visuals/spinners.h"
+#include "game/vehicles/controller_bike_vok.h"
+#include "game/visuals/loop_rotate_x.h"
 
 #include "tests/game/content_engine.h"
 

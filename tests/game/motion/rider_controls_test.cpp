@@ -4,8 +4,11 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/pointer_event.h"
 
-#include "game/vehicles/rider_controls.h"
-#include "game/visuals/spinners.h"
+#include "game/vehicles/bicycle_p_control.h"
+#include "game/vehicles/capsule_man_controller1.h"
+#include "game/vehicles/character_collider.h"
+#include "game/vehicles/controller_bike_vok.h"
+#include "game/visuals/loop_rotate_x.h"
 
 #include "tests/game/motion/motion_fixture.h"
 

@@ -2,7 +2,9 @@
 #include "engine/time/clock.h"
 #include "engine/tween/tween_service.h"
 
-#include "game/motion/stunt_zones.h"
+#include "game/motion/jet_ski_stunt_1.h"
+#include "game/motion/slow_motion.h"
+#include "game/motion/timescale.h"
 
 #include "tests/game/motion/motion_fixture.h"
 

@@ -1,0 +1,9 @@
+#include "game/visuals/intellider_circle.h"
+
+#include "engine/core/registry.h"
+
+namespace th {
+
+void IntelliderCircle::describe(TypeInfo<IntelliderCircle>&) {}
+
+} // namespace th
