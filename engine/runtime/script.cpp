@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/scene_file.h"
+#include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 
 namespace th {
@@ -111,6 +112,23 @@ std::string number_text(double v) {
     std::ostringstream out;
     out << v;
     return out.str();
+}
+
+} // namespace
+
+const char* const k_pad_axis_names[6] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+
+namespace {
+
+bool is_pad_button_name(std::string_view name) {
+    for (std::size_t i = 0; i < kPadButtonCount; ++i) {
+        if (name == pad_button_name(static_cast<PadButton>(i))) return true;
+    }
+    return false;
+}
+
+bool is_pad_axis_name(std::string_view name) {
+    return std::find(std::begin(k_pad_axis_names), std::end(k_pad_axis_names), name) != std::end(k_pad_axis_names);
 }
 
 } // namespace
@@ -244,6 +262,29 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
             if (!ok) return fail("pref needs a key, int, float or string, and a value of that kind");
             script.prefs.push_back(std::move(e));
             continue;
+        } else if (verb == "padadded" || verb == "padremoved") {
+            a.kind = verb == "padadded" ? ScriptAction::Kind::PadAdded : ScriptAction::Kind::PadRemoved;
+            if (count != 2 ||
+                !to_int(w[1], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), a.number)) {
+                return fail(std::string(verb) + " needs a pad id");
+            }
+        } else if (verb == "paddown" || verb == "padup") {
+            a.kind = verb == "paddown" ? ScriptAction::Kind::PadDown : ScriptAction::Kind::PadUp;
+            if (count != 3 ||
+                !to_int(w[1], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), a.number) ||
+                !is_pad_button_name(w[2])) {
+                return fail(std::string(verb) + " needs a pad id and a pad button (a, b, start, dpad_left, ...)");
+            }
+            a.target = w[2];
+        } else if (verb == "padaxis") {
+            a.kind = ScriptAction::Kind::PadAxis;
+            if (count != 4 ||
+                !to_int(w[1], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), a.number) ||
+                !is_pad_axis_name(w[2]) || !to_exact_float(w[3], a.x)) {
+                return fail("padaxis needs a pad id, an axis (leftx, lefty, rightx, righty, lefttrigger, righttrigger) "
+                            "and a value");
+            }
+            a.target = w[2];
         } else if (verb == "text") {
             a.kind = ScriptAction::Kind::Text;
             if (count != 2 || !unescape_text(w[1], a.target)) {
@@ -302,6 +343,12 @@ std::string format_action(const ScriptAction& a) {
     case ScriptAction::Kind::MouseDown: return "mousedown " + std::to_string(a.number);
     case ScriptAction::Kind::MouseUp: return "mouseup " + std::to_string(a.number);
     case ScriptAction::Kind::Text: return "text " + escape_text(a.target);
+    case ScriptAction::Kind::PadAdded: return "padadded " + std::to_string(a.number);
+    case ScriptAction::Kind::PadRemoved: return "padremoved " + std::to_string(a.number);
+    case ScriptAction::Kind::PadDown: return "paddown " + std::to_string(a.number) + " " + a.target;
+    case ScriptAction::Kind::PadUp: return "padup " + std::to_string(a.number) + " " + a.target;
+    case ScriptAction::Kind::PadAxis:
+        return "padaxis " + std::to_string(a.number) + " " + a.target + " " + float_text(a.x);
     }
     return {};
 }

@@ -26,6 +26,10 @@
 //                            with the origin at the bottom left; pointermove and pointerup move it and lift it
 //   mousedown B / mouseup B  a mouse button other than the pointer's: 1 secondary, 2 middle
 //   text hello%20there       typed text for the focused text field; spaces, '#', '%' and control bytes as %XX
+//   padadded ID / padremoved ID         a game pad (the platform's id for it) comes or goes
+//   paddown ID BUTTON / padup ID BUTTON a pad button ("a", "b", "start", "dpad_left", ...) goes down or up
+//   padaxis ID AXIS VALUE               a stick or trigger's raw value: leftx, lefty, rightx, righty (-1..1, up
+//                                       and right positive), lefttrigger, righttrigger (0..1)
 //
 // The stored progress a recorded game started from comes first, one key a line (key and text escaped as for `text`):
 //
@@ -64,7 +68,12 @@ struct ScriptAction {
         PointerUp,
         MouseDown,
         MouseUp,
-        Text
+        Text,
+        PadAdded,
+        PadRemoved,
+        PadDown,
+        PadUp,
+        PadAxis
     };
     Kind kind = Kind::Wait;
     bool optional = false; // "try": skipped when the target is not there
@@ -73,8 +82,12 @@ struct ScriptAction {
     float value = 0;    // slider
     int number = 0;     // pointer id, mouse button; frame: how many frames (at least 1)
     float x = 0, y = 0; // pointer position
-    std::string target; // object name, "@Method" / "@Method(ARG)", the key name of the key actions, typed text
+    std::string target; // object name, "@Method" / "@Method(ARG)", the key name of the key actions, typed text,
+                        // pad button or axis name
 };
+
+// The script names of a pad's axes, in PadAxis order
+extern const char* const k_pad_axis_names[6];
 
 struct Script {
     std::string file;

@@ -192,6 +192,32 @@ TEST(Script, BadRecordedInputLinesNameFileAndLine) {
     }
 }
 
+TEST(Script, PadLinesReadBackAndBadOnesNameTheLine) {
+    const std::string text = "padadded 3\npaddown 3 dpad_left\npadup 3 start\npadaxis 3 lefttrigger 0.25\n"
+                             "padaxis -1 lefty -0.61035156\npadremoved 3\n";
+    std::string error;
+    auto s = parse_script(text, "p.txt", error);
+    ASSERT_TRUE(s) << error;
+    std::string again;
+    for (const ScriptAction& a : s->actions)
+        again += format_action(a) + "\n";
+    EXPECT_EQ(again, text);
+    EXPECT_EQ(s->actions[4].number, -1);
+    EXPECT_EQ(s->actions[4].x, -0.61035156f);
+    const std::pair<const char*, const char*> cases[] = {
+        {"padadded\n", "t.txt:1: padadded needs a pad id"},
+        {"padremoved x\n", "t.txt:1: padremoved needs a pad id"},
+        {"paddown 1 jump\n", "t.txt:1: paddown needs a pad id and a pad button"},
+        {"padup 1\n", "t.txt:1: padup needs a pad id and a pad button"},
+        {"padaxis 1 leftz 0.5\n", "t.txt:1: padaxis needs a pad id, an axis"},
+        {"padaxis 1 leftx nan\n", "t.txt:1: padaxis needs a pad id, an axis"},
+    };
+    for (const auto& [bad, expected] : cases) {
+        EXPECT_FALSE(parse_script(bad, "t.txt", error)) << bad;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << "got: " << error;
+    }
+}
+
 TEST(Script, StartPrefsRoundTripAndReplaceTheStore) {
     auto played = make_memory_store();
     played->set_int("LEVEL_2_LOCKED", 0);
