@@ -58,9 +58,9 @@ Plays Tidehaul in a window, or headless for tests and bots.
   --log FILE            also write every console line to FILE
   --script FILE         play an input script (wait, tap, press, release, slider, key, keydown, keyup, and the
                         recorded pref, frame, pointerdown, pointermove, pointerup, mousedown, mouseup, text,
-                        padadded, padremoved, paddown, padup, padaxis); the
-                        run ends with it unless --frames, --seconds or --keep-open says otherwise. Its pref lines
-                        replace the stored progress (kept in memory unless --data-dir is given)
+                        padadded, padremoved, paddown, padup, padaxis); the run ends with it unless --frames,
+                        --seconds or --keep-open says otherwise. Its pref lines replace the stored progress
+                        (kept in memory unless --data-dir is given)
   --state-out FILE      write a JSON summary of the game state at the end
   --offline             report no network
   --fullscreen          desktop: fullscreen window
