@@ -99,6 +99,8 @@ int run_desktop(Engine& engine, const Options& options, std::optional<Script> sc
             return 2;
         }
         keep_recording_on_crash(recorder->part_path(), recorder->path());
+        // The progress the game starts from, so that a replay starts from it too
+        recorder->write_lines(pref_lines(engine.prefs()));
     }
 
     DesktopPlatform platform;

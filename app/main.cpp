@@ -76,9 +76,15 @@ int main(int argc, char** argv) {
     config.seed = options->seed;
     config.offline = options->offline;
 
+    // A script that brings its own stored progress plays on a copy in memory, unless a data folder was named: a
+    // replay never overwrites the player's own progress
+    const bool script_prefs = script && script->has_prefs;
+    if (script_prefs && options->data_dir.empty()) config.prefs = th::make_memory_store();
+
     th::register_all_types(th::registry());
     th::Engine engine(std::move(config));
     th::install_game(engine);
+    if (script_prefs) th::apply_start_prefs(*script, engine.prefs());
 
     int code = 0;
     if (options->headless) {

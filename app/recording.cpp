@@ -20,7 +20,7 @@ std::vector<std::string> recording_header(const Options& o) {
     return {
         "Recorded by tidehaul --record: the player's input frame by frame, each frame ended by its frame time.",
         "Replay: tidehaul --headless" + start + " --script FILE",
-        "with a data folder (--data-dir) holding the progress this run started from.",
+        "The pref lines are the stored progress it started from; the replay starts from them.",
     };
 }
 

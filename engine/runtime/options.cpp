@@ -57,8 +57,10 @@ Plays Tidehaul in a window, or headless for tests and bots.
   --data-dir DIR        folder for saved progress and analytics (default $XDG_DATA_HOME/tidehaul)
   --log FILE            also write every console line to FILE
   --script FILE         play an input script (wait, tap, press, release, slider, key, keydown, keyup, and the
-                        recorded frame, pointerdown, pointermove, pointerup, mousedown, mouseup, text); the run
-                        ends with it unless --frames, --seconds or --keep-open says otherwise
+                        recorded pref, frame, pointerdown, pointermove, pointerup, mousedown, mouseup, text,
+                        padadded, padremoved, paddown, padup, padaxis); the run ends with it unless --frames,
+                        --seconds or --keep-open says otherwise. Its pref lines replace the stored progress
+                        (kept in memory unless --data-dir is given)
   --state-out FILE      write a JSON summary of the game state at the end
   --offline             report no network
   --fullscreen          desktop: fullscreen window

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "engine/core/scene_file.h"
+#include "engine/input/input.h"
+#include "engine/prefs/preference_store.h"
 
 namespace th {
 namespace {
@@ -72,6 +74,8 @@ bool needs_escape(unsigned char c) {
 
 std::string escape_text(std::string_view text) {
     static const char* const digits = "0123456789ABCDEF";
+    // A lone '%' is no escape, so it can stand for nothing
+    if (text.empty()) return "%";
     std::string out;
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
@@ -88,6 +92,7 @@ std::string escape_text(std::string_view text) {
 
 bool unescape_text(std::string_view word, std::string& out) {
     out.clear();
+    if (word == "%") return true;
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (word[i] != '%') {
             out += word[i];
@@ -107,6 +112,23 @@ std::string number_text(double v) {
     std::ostringstream out;
     out << v;
     return out.str();
+}
+
+} // namespace
+
+const char* const k_pad_axis_names[6] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+
+namespace {
+
+bool is_pad_button_name(std::string_view name) {
+    for (std::size_t i = 0; i < kPadButtonCount; ++i) {
+        if (name == pad_button_name(static_cast<PadButton>(i))) return true;
+    }
+    return false;
+}
+
+bool is_pad_axis_name(std::string_view name) {
+    return std::find(std::begin(k_pad_axis_names), std::end(k_pad_axis_names), name) != std::end(k_pad_axis_names);
 }
 
 } // namespace
@@ -143,6 +165,7 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
     script.actions.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     int number = 0;
     std::size_t pos = 0;
+    bool past_prefs = false; // a line other than `pref` has come
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
@@ -216,6 +239,52 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
             if (count != 2 || !to_int(w[1], 0, 2, a.number)) {
                 return fail(std::string(verb) + " needs a mouse button 0, 1 or 2");
             }
+        } else if (verb == "pref") {
+            if (past_prefs) return fail("pref lines come before any other line");
+            script.has_prefs = true;
+            if (count == 1) continue;
+            PreferenceStore::Entry e;
+            const std::string_view type = count == 4 ? w[2] : std::string_view();
+            std::string value;
+            bool ok = count == 4 && unescape_text(w[1], e.key) && !e.key.empty() && unescape_text(w[3], value);
+            if (ok && type == "int") {
+                e.kind = PreferenceStore::Entry::Kind::Int;
+                ok = to_int(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), e.i);
+            } else if (ok && type == "float") {
+                e.kind = PreferenceStore::Entry::Kind::Float;
+                ok = to_exact_float(value, e.f);
+            } else if (ok && type == "string") {
+                e.kind = PreferenceStore::Entry::Kind::String;
+                e.s = std::move(value);
+            } else {
+                ok = false;
+            }
+            if (!ok) return fail("pref needs a key, int, float or string, and a value of that kind");
+            script.prefs.push_back(std::move(e));
+            continue;
+        } else if (verb == "padadded" || verb == "padremoved") {
+            a.kind = verb == "padadded" ? ScriptAction::Kind::PadAdded : ScriptAction::Kind::PadRemoved;
+            if (count != 2 ||
+                !to_int(w[1], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), a.number)) {
+                return fail(std::string(verb) + " needs a pad id");
+            }
+        } else if (verb == "paddown" || verb == "padup") {
+            a.kind = verb == "paddown" ? ScriptAction::Kind::PadDown : ScriptAction::Kind::PadUp;
+            if (count != 3 ||
+                !to_int(w[1], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), a.number) ||
+                !is_pad_button_name(w[2])) {
+                return fail(std::string(verb) + " needs a pad id and a pad button (a, b, start, dpad_left, ...)");
+            }
+            a.target = w[2];
+        } else if (verb == "padaxis") {
+            a.kind = ScriptAction::Kind::PadAxis;
+            if (count != 4 ||
+                !to_int(w[1], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), a.number) ||
+                !is_pad_axis_name(w[2]) || !to_exact_float(w[3], a.x)) {
+                return fail("padaxis needs a pad id, an axis (leftx, lefty, rightx, righty, lefttrigger, righttrigger) "
+                            "and a value");
+            }
+            a.target = w[2];
         } else if (verb == "text") {
             a.kind = ScriptAction::Kind::Text;
             if (count != 2 || !unescape_text(w[1], a.target)) {
@@ -224,6 +293,7 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
         } else {
             return fail("unknown action '" + shown(verb) + "'");
         }
+        past_prefs = true;
         script.actions.push_back(std::move(a));
     }
     return script;
@@ -273,8 +343,41 @@ std::string format_action(const ScriptAction& a) {
     case ScriptAction::Kind::MouseDown: return "mousedown " + std::to_string(a.number);
     case ScriptAction::Kind::MouseUp: return "mouseup " + std::to_string(a.number);
     case ScriptAction::Kind::Text: return "text " + escape_text(a.target);
+    case ScriptAction::Kind::PadAdded: return "padadded " + std::to_string(a.number);
+    case ScriptAction::Kind::PadRemoved: return "padremoved " + std::to_string(a.number);
+    case ScriptAction::Kind::PadDown: return "paddown " + std::to_string(a.number) + " " + a.target;
+    case ScriptAction::Kind::PadUp: return "padup " + std::to_string(a.number) + " " + a.target;
+    case ScriptAction::Kind::PadAxis:
+        return "padaxis " + std::to_string(a.number) + " " + a.target + " " + float_text(a.x);
     }
     return {};
+}
+
+std::vector<std::string> pref_lines(const PreferenceStore& store) {
+    std::vector<std::string> out;
+    for (const auto& e : store.entries()) {
+        std::string line = "pref " + escape_text(e.key) + " ";
+        switch (e.kind) {
+        case PreferenceStore::Entry::Kind::Int: line += "int " + std::to_string(e.i); break;
+        case PreferenceStore::Entry::Kind::Float: line += "float " + float_text(e.f); break;
+        case PreferenceStore::Entry::Kind::String: line += "string " + escape_text(e.s); break;
+        }
+        out.push_back(std::move(line));
+    }
+    if (out.empty()) out.emplace_back("pref");
+    return out;
+}
+
+void apply_start_prefs(const Script& script, PreferenceStore& store) {
+    PreferenceBatch batch(store);
+    store.delete_all();
+    for (const auto& e : script.prefs) {
+        switch (e.kind) {
+        case PreferenceStore::Entry::Kind::Int: store.set_int(e.key, e.i); break;
+        case PreferenceStore::Entry::Kind::Float: store.set_float(e.key, e.f); break;
+        case PreferenceStore::Entry::Kind::String: store.set_string(e.key, e.s); break;
+        }
+    }
 }
 
 std::optional<Script> load_script(const std::string& path, std::string& error) {

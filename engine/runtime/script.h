@@ -26,6 +26,18 @@
 //                            with the origin at the bottom left; pointermove and pointerup move it and lift it
 //   mousedown B / mouseup B  a mouse button other than the pointer's: 1 secondary, 2 middle
 //   text hello%20there       typed text for the focused text field; spaces, '#', '%' and control bytes as %XX
+//   padadded ID / padremoved ID         a game pad (the platform's id for it) comes or goes
+//   paddown ID BUTTON / padup ID BUTTON a pad button ("a", "b", "start", "dpad_left", ...) goes down or up
+//   padaxis ID AXIS VALUE               a stick or trigger's raw value: leftx, lefty, rightx, righty (-1..1, up
+//                                       and right positive), lefttrigger, righttrigger (0..1)
+//
+// The stored progress a recorded game started from comes first, one key a line (key and text escaped as for `text`):
+//
+//   pref LEVEL_2_LOCKED int 0    also `float 0.5` and `string Captain%20Ahab`; `%` alone is the empty text
+//   pref                         an empty store
+//
+// A script with `pref` lines starts from exactly those stored values: the store is emptied and given them before
+// the first scene starts (apply_start_prefs). They come before any other line.
 //
 // A `frame` line both paces the script (like a wait of its length) and sets the frame's time, so a recorded game
 // replays headless on the frame times it was played with; frames after the last `frame` line run at --dt.
@@ -34,6 +46,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/prefs/preference_store.h"
 
 namespace th {
 
@@ -54,7 +68,12 @@ struct ScriptAction {
         PointerUp,
         MouseDown,
         MouseUp,
-        Text
+        Text,
+        PadAdded,
+        PadRemoved,
+        PadDown,
+        PadUp,
+        PadAxis
     };
     Kind kind = Kind::Wait;
     bool optional = false; // "try": skipped when the target is not there
@@ -63,17 +82,29 @@ struct ScriptAction {
     float value = 0;    // slider
     int number = 0;     // pointer id, mouse button; frame: how many frames (at least 1)
     float x = 0, y = 0; // pointer position
-    std::string target; // object name, "@Method" / "@Method(ARG)", the key name of the key actions, typed text
+    std::string target; // object name, "@Method" / "@Method(ARG)", the key name of the key actions, typed text,
+                        // pad button or axis name
 };
+
+// The script names of a pad's axes, in PadAxis order
+extern const char* const k_pad_axis_names[6];
 
 struct Script {
     std::string file;
     std::vector<ScriptAction> actions;
+    // The `pref` lines, in order; `has_prefs` even when there are none to write (an empty store)
+    std::vector<PreferenceStore::Entry> prefs;
+    bool has_prefs = false;
 };
 
 // Parses script text; on a bad line fills `error` with "FILE:LINE: message" and returns nullopt
 std::optional<Script> parse_script(std::string_view text, const std::string& file, std::string& error);
 std::optional<Script> load_script(const std::string& path, std::string& error);
+
+// The `pref` lines that give `store`'s every entry (a lone `pref` when it is empty), for the recorder
+std::vector<std::string> pref_lines(const PreferenceStore& store);
+// Empties `store` and writes the script's `pref` values into it, in one batch
+void apply_start_prefs(const Script& script, PreferenceStore& store);
 
 // One action as a script line (no line break), which parse_script reads back to the same action: numbers keep every
 // bit of their float

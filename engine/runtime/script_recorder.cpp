@@ -42,6 +42,14 @@ void ScriptRecorder::write(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) fail_with(errno);
 }
 
+void ScriptRecorder::write_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    write(text);
+    if (out_ && errno_ == 0 && std::fflush(out_) != 0) fail_with(errno);
+}
+
 void ScriptRecorder::add(const ScriptAction& action) {
     pending_.push_back(action);
 }

@@ -29,6 +29,8 @@ public:
     // The file written until finish()
     std::string part_path() const { return path_ + ".part"; }
 
+    // Lines that go before the first frame (the stored progress the game starts from, as `pref` lines)
+    void write_lines(const std::vector<std::string>& lines);
     // Input of the frame being recorded
     void add(const ScriptAction& action);
     // The frame ran for `seconds`: its lines and its `frame` line are written

@@ -74,6 +74,21 @@ bool ScriptRunner::run(const ScriptAction& a, std::string& error) {
     case ScriptAction::Kind::MouseDown: in.mouse_button(a.number, true); return true;
     case ScriptAction::Kind::MouseUp: in.mouse_button(a.number, false); return true;
     case ScriptAction::Kind::Text: engine_.ui().type_text(a.target); return true;
+    case ScriptAction::Kind::PadAdded: in.pad_added(a.number); return true;
+    case ScriptAction::Kind::PadRemoved: in.pad_removed(a.number); return true;
+    case ScriptAction::Kind::PadDown:
+    case ScriptAction::Kind::PadUp:
+        // The parser took only known names
+        for (std::size_t i = 0; i < kPadButtonCount; ++i) {
+            auto b = static_cast<PadButton>(i);
+            if (a.target == pad_button_name(b)) in.pad_button(a.number, b, a.kind == ScriptAction::Kind::PadDown);
+        }
+        return true;
+    case ScriptAction::Kind::PadAxis:
+        for (std::size_t i = 0; i < kPadAxisCount; ++i) {
+            if (a.target == k_pad_axis_names[i]) in.pad_axis(a.number, static_cast<PadAxis>(i), a.x);
+        }
+        return true;
     case ScriptAction::Kind::Tap: {
         SceneObject* o = resolve(a, error);
         if (!o) return false;

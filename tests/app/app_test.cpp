@@ -205,6 +205,33 @@ TEST_F(AppTest, ARunCutShortBeforeTheScriptEndsSaysSo) {
     EXPECT_NE(r.output.find("the run ended before " + (dir / "s.txt").string() + ":2"), std::string::npos) << r.output;
 }
 
+// A script's `pref` lines are the progress its run starts from; without --data-dir they never touch the player's own
+TEST_F(AppTest, AScriptsStoredProgressReplacesTheRunsButNeverThePlayers) {
+    fs::path home = dir / "xdg";
+    fs::create_directories(home / "tidehaul");
+    {
+        auto store = th::open_sqlite_store((home / "tidehaul" / "prefs.sqlite").string());
+        store->set_int("LEVEL_2_LOCKED", 1);
+        store->set_int("mine", 3);
+    }
+    // An earlier run set up the locks; without that flag the menu would lock the levels again as on a first start
+    std::ofstream(dir / "s.txt")
+        << "pref first_time_lock_items int 1\npref LEVEL_2_LOCKED int 0\npref playername string Ann%20Lee\n"
+        << "wait 0.1\n";
+    Outcome r = run("--headless --script " + (dir / "s.txt").string() + " --state-out " + (dir / "s.json").string(),
+                    "env XDG_DATA_HOME=" + home.string() + " ");
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto s = state();
+    ASSERT_FALSE(s.is_discarded());
+    EXPECT_EQ(s["prefs"]["LEVEL_2_LOCKED"], 0);
+    EXPECT_EQ(s["prefs"]["playername"], "Ann Lee");
+    EXPECT_FALSE(s["prefs"].contains("mine"));
+    auto store = th::open_sqlite_store((home / "tidehaul" / "prefs.sqlite").string());
+    EXPECT_EQ(store->get_int("LEVEL_2_LOCKED"), 1);
+    EXPECT_EQ(store->get_int("mine"), 3);
+    EXPECT_FALSE(store->has_key("playername"));
+}
+
 TEST_F(AppTest, StoredBytesThatAreNotUtf8AreReplacedInTheSummary) {
     {
         auto store = th::open_sqlite_store((dir / "prefs.sqlite").string());

@@ -17,11 +17,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/registry.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/options.h"
 #include "engine/runtime/script.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
+
+#include "game/state/game_manager.h"
 
 #include "app/all_types.h"
 #include "app/desktop.h"
@@ -186,6 +189,15 @@ TEST_P(RecordReplayTest, ARecordedWindowRunReplaysHeadlessToTheSameEnd) {
     nlohmann::json played;
     long long frames = 0;
     {
+        // The player has been here before: the first-run questions are answered, level 2 is open, the sound is off
+        auto store = open_sqlite_store((dir / "played" / "prefs.sqlite").string());
+        store->set_int("LEVEL_2_LOCKED", 0);
+        store->set_int("Sound", 0);
+        store->set_string("playername", "Ann Lee");
+    }
+    {
+        // As in a fresh process (the replay's): the shared game state outlives scenes, and other cases ran here
+        GameManager::reset_instance_for_tests();
         register_all_types(registry());
         EngineConfig config;
         config.content_dir = TIDEHAUL_CONTENT_DIR;
@@ -222,12 +234,14 @@ TEST_P(RecordReplayTest, ARecordedWindowRunReplaysHeadlessToTheSameEnd) {
     EXPECT_NE(text.find("# Replay: tidehaul --headless --level " + std::to_string(c.level) + " --script FILE"),
               std::string::npos)
         << text.substr(0, 400);
+    EXPECT_NE(text.find("\npref LEVEL_2_LOCKED int 0\n"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("\npref playername string Ann%20Lee\n"), std::string::npos) << text.substr(0, 400);
     EXPECT_NE(text.find("\npointerdown 0 "), std::string::npos);
     EXPECT_NE(text.find("\npointermove 0 "), std::string::npos);
     EXPECT_NE(text.find("\nframe 0.0213\n"), std::string::npos);
     EXPECT_EQ(text.find("slider"), std::string::npos);
 
-    // The replay: the executable, headless, from a fresh data folder like the one the played run started with
+    // The replay: the executable, headless, from a fresh data folder; the recording brings the stored progress
     const fs::path state = dir / "replayed.json";
     std::string command = std::string(TIDEHAUL_EXE) + " --headless --level " + std::to_string(c.level) + " --script " +
                           recording.string() + " --data-dir " + (dir / "replayed").string() + " --state-out " +

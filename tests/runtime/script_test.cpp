@@ -192,6 +192,94 @@ TEST(Script, BadRecordedInputLinesNameFileAndLine) {
     }
 }
 
+TEST(Script, PadLinesReadBackAndBadOnesNameTheLine) {
+    const std::string text = "padadded 3\npaddown 3 dpad_left\npadup 3 start\npadaxis 3 lefttrigger 0.25\n"
+                             "padaxis -1 lefty -0.61035156\npadremoved 3\n";
+    std::string error;
+    auto s = parse_script(text, "p.txt", error);
+    ASSERT_TRUE(s) << error;
+    std::string again;
+    for (const ScriptAction& a : s->actions)
+        again += format_action(a) + "\n";
+    EXPECT_EQ(again, text);
+    EXPECT_EQ(s->actions[4].number, -1);
+    EXPECT_EQ(s->actions[4].x, -0.61035156f);
+    const std::pair<const char*, const char*> cases[] = {
+        {"padadded\n", "t.txt:1: padadded needs a pad id"},
+        {"padremoved x\n", "t.txt:1: padremoved needs a pad id"},
+        {"paddown 1 jump\n", "t.txt:1: paddown needs a pad id and a pad button"},
+        {"padup 1\n", "t.txt:1: padup needs a pad id and a pad button"},
+        {"padaxis 1 leftz 0.5\n", "t.txt:1: padaxis needs a pad id, an axis"},
+        {"padaxis 1 leftx nan\n", "t.txt:1: padaxis needs a pad id, an axis"},
+    };
+    for (const auto& [bad, expected] : cases) {
+        EXPECT_FALSE(parse_script(bad, "t.txt", error)) << bad;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST(Script, StartPrefsRoundTripAndReplaceTheStore) {
+    auto played = make_memory_store();
+    played->set_int("LEVEL_2_LOCKED", 0);
+    played->set_float("Volume", 0.1f + 0.2f);
+    played->set_string("player name", "Ann #1 100%");
+    played->set_string("empty", "");
+    std::string text;
+    for (const std::string& line : pref_lines(*played))
+        text += line + "\n";
+    EXPECT_NE(text.find("pref player%20name string Ann%20%231%20100%25\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("pref empty string %\n"), std::string::npos) << text;
+    std::string error;
+    auto script = parse_script(text + "frame 0.02\n", "r.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_TRUE(script->has_prefs);
+    EXPECT_EQ(script->actions.size(), 1u);
+    // The replay's store had other values: only the recorded ones are left
+    auto replayed = make_memory_store();
+    replayed->set_int("LEVEL_2_LOCKED", 1);
+    replayed->set_int("stale", 5);
+    apply_start_prefs(*script, *replayed);
+    auto a = played->entries(), b = replayed->entries();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(a[i].key);
+        EXPECT_EQ(a[i].key, b[i].key);
+        EXPECT_EQ(a[i].kind, b[i].kind);
+        EXPECT_EQ(a[i].i, b[i].i);
+        EXPECT_EQ(a[i].f, b[i].f);
+        EXPECT_EQ(a[i].s, b[i].s);
+    }
+    // An empty store is a lone `pref`, and empties the replay's
+    auto empty = make_memory_store();
+    ASSERT_EQ(pref_lines(*empty), std::vector<std::string>{"pref"});
+    script = parse_script("pref\nwait 1\n", "r.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_TRUE(script->has_prefs);
+    apply_start_prefs(*script, *replayed);
+    EXPECT_TRUE(replayed->entries().empty());
+    script = parse_script("wait 1\n", "r.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_FALSE(script->has_prefs);
+}
+
+TEST(Script, BadPrefLinesNameFileAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"pref a int\n", "t.txt:1: pref needs a key, int, float or string, and a value of that kind"},
+        {"pref a long 3\n", "t.txt:1: pref needs a key"},
+        {"pref a int 3.5\n", "t.txt:1: pref needs a key"},
+        {"pref a int 99999999999\n", "t.txt:1: pref needs a key"},
+        {"pref a float x\n", "t.txt:1: pref needs a key"},
+        {"pref % int 1\n", "t.txt:1: pref needs a key"},
+        {"pref a string %g\n", "t.txt:1: pref needs a key"},
+        {"wait 1\npref a int 1\n", "t.txt:2: pref lines come before any other line"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(parse_script(text, "t.txt", error)) << text;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << "got: " << error;
+    }
+}
+
 TEST(Script, FrameLinesCountAsTheirFrames) {
     std::string error;
     auto script = parse_script("frame 0.5 10\nwait 1\nframe 0.02\n", "t.txt", error);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/sdl/sdl_gamepad.h"
+
 namespace th {
 
 void InputRecording::emit(ScriptAction::Kind kind, int number, Vec2 at) {
@@ -13,9 +15,23 @@ void InputRecording::emit(ScriptAction::Kind kind, int number, Vec2 at) {
     sink_(a);
 }
 
+void InputRecording::emit_pad(ScriptAction::Kind kind, int pad, std::string name, float value) {
+    ScriptAction a;
+    a.kind = kind;
+    a.number = pad;
+    a.target = std::move(name);
+    a.x = value;
+    sink_(a);
+}
+
+bool InputRecording::pad_open(int pad) const {
+    return std::find(pads_.begin(), pads_.end(), pad) != pads_.end();
+}
+
 void InputRecording::before(const Input& input) {
     changes_ = input.pointer_changes().size();
     held_ = input.held_pointers();
+    pad_count_ = input.pad_count();
 }
 
 void InputRecording::emit_pointer_changes(const Input& input) {
@@ -61,8 +77,54 @@ void InputRecording::after(const SDL_Event& e, const EventTranslator& events, co
         if (!a.target.empty()) sink_(a);
         break;
     }
-    // Game pads: once the pump hands controller events to the input, their calls (pad added and removed, button,
-    // axis) are recorded here, as script lines the runner feeds back through the same calls
+    // Game pads, as GamepadInput hands them on: only pads it opened, buttons it has names for, raw axis values
+    // with the sticks' y turned upwards
+    case SDL_CONTROLLERDEVICEADDED: {
+        int id = static_cast<int>(SDL_JoystickGetDeviceInstanceID(e.cdevice.which));
+        if (input.pad_count() > pad_count_ && !pad_open(id)) {
+            pads_.push_back(id);
+            emit_pad(ScriptAction::Kind::PadAdded, id);
+        }
+        break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        int id = static_cast<int>(e.cdevice.which);
+        if (pad_open(id)) {
+            std::erase(pads_, id);
+            emit_pad(ScriptAction::Kind::PadRemoved, id);
+        }
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        PadButton button;
+        int id = static_cast<int>(e.cbutton.which);
+        if (pad_open(id) && pad_button_of(static_cast<SDL_GameControllerButton>(e.cbutton.button), button)) {
+            emit_pad(e.type == SDL_CONTROLLERBUTTONDOWN ? ScriptAction::Kind::PadDown : ScriptAction::Kind::PadUp, id,
+                     pad_button_name(button));
+        }
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        int id = static_cast<int>(e.caxis.which);
+        if (!pad_open(id) || e.caxis.axis >= SDL_CONTROLLER_AXIS_MAX) break;
+        float v = pad_axis_value(e.caxis.value);
+        // SDL's axes come in PadAxis order
+        bool y = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY;
+        emit_pad(ScriptAction::Kind::PadAxis, id, k_pad_axis_names[e.caxis.axis], y ? -v : v);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        // Losing the window lets go of everything the pads hold, as if each were unplugged and plugged back in
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            std::vector<int> ids = pads_;
+            std::sort(ids.begin(), ids.end());
+            for (int id : ids) {
+                emit_pad(ScriptAction::Kind::PadRemoved, id);
+                emit_pad(ScriptAction::Kind::PadAdded, id);
+            }
+        }
+        break;
     default: break;
     }
     emit_pointer_changes(input);

@@ -1,7 +1,8 @@
 #pragma once
 // What each pumped event handed to the game's input, as script actions for `tidehaul --record`: keys, pointer
 // presses, moves and releases (the mouse's, each finger's, and the presses a keyboard shortcut makes on its widget),
-// the other mouse buttons and typed text. It records the input the game was given, not what the game did with it,
+// the other mouse buttons, typed text, and game pads as sdl_gamepad.h hands them on (pads coming and going,
+// buttons, raw stick and trigger values). It records the input the game was given, not what the game did with it,
 // so a replay feeds the same calls in the same order on the same frame.
 #include <functional>
 #include <vector>
@@ -29,10 +30,14 @@ public:
 private:
     void emit(ScriptAction::Kind kind, int number = 0, Vec2 at = Vec2(0.0f));
     void emit_pointer_changes(const Input& input);
+    void emit_pad(ScriptAction::Kind kind, int pad, std::string name = {}, float value = 0);
+    bool pad_open(int pad) const;
 
     Sink sink_;
     std::size_t changes_ = 0;
     std::vector<Input::Pointer> held_;
+    int pad_count_ = 0;
+    std::vector<int> pads_; // the pads the input was given, by id
 };
 
 } // namespace th

@@ -3,13 +3,10 @@
 #include "engine/log/log.h"
 
 namespace th {
-namespace {
 
-float stick_value(Sint16 v) {
+float pad_axis_value(Sint16 v) {
     return v < 0 ? static_cast<float>(v) / 32768.0f : static_cast<float>(v) / 32767.0f;
 }
-
-} // namespace
 
 bool pad_button_of(SDL_GameControllerButton button, PadButton& out) {
     switch (button) {
@@ -104,7 +101,7 @@ bool GamepadInput::handle(const SDL_Event& e, Input& input) {
     case SDL_CONTROLLERAXISMOTION: {
         if (!open_.count(e.caxis.which)) return true;
         int pad = static_cast<int>(e.caxis.which);
-        float v = stick_value(e.caxis.value);
+        float v = pad_axis_value(e.caxis.value);
         switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX: input.pad_axis(pad, PadAxis::LeftX, v); break;
         // SDL's stick y grows downwards

@@ -12,6 +12,8 @@
 
 namespace th {
 
+// An SDL axis value as the input takes it: -1..1 (triggers 0..1), before the sticks' y is turned upwards
+float pad_axis_value(Sint16 value);
 // The pad button for an SDL controller button; false for ones the game has none for
 bool pad_button_of(SDL_GameControllerButton button, PadButton& out);
 
