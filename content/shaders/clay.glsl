@@ -68,7 +68,9 @@ void main() {
     col *= 0.93 + 0.09 * bowl;
 
     // The clay background cell shows through, strongest where the picture is plain
-    vec2 cell_uv = vec2(_BackGroundX, _BackGroundY) + fract(v_uv * vec2(3.0, 2.0)) * 0.25;
+    // Three cells across and two down, every other one mirrored so that neighbours meet without a seam
+    vec2 tiled = 1.0 - abs(1.0 - 2.0 * fract(v_uv * vec2(1.5, 1.0)));
+    vec2 cell_uv = vec2(_BackGroundX, _BackGroundY) + tiled * 0.25;
     cell_uv = clamp(cell_uv, vec2(_BackGroundX, _BackGroundY) + 0.002, vec2(_BackGroundX, _BackGroundY) + 0.248);
     vec3 clay = texture(_MainTex2, cell_uv).rgb;
     float plain = 1.0 - clamp(edge * 4.0, 0.0, 1.0);

@@ -1,5 +1,6 @@
 #pragma once
-// The first driver: tag-steered turns, alternating stuck reactions, settings read 0.1 s after creation
+// A computer bike driver, the first variant: tag-steered turns, alternating stuck reactions, settings read
+// 0.1 s after creation
 #include "game/motion/bike_driver.h"
 
 namespace th {

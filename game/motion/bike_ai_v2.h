@@ -1,5 +1,5 @@
 #pragma once
-// The second driver: steers by the sign of its heading difference, settings read at creation
+// A computer bike driver, the second variant: steers by the sign of its heading difference, settings read at creation
 #include "game/motion/bike_driver.h"
 
 namespace th {
