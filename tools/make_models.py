@@ -326,6 +326,7 @@ DARK_GREY = (0.22, 0.23, 0.25)
 YELLOW = (0.95, 0.72, 0.1)
 ORANGE = (0.93, 0.45, 0.1)
 GREEN = (0.2, 0.55, 0.22)
+TINT = (1.0, 1.0, 1.0)
 LEAF = (0.25, 0.62, 0.2)
 GOLD = (0.98, 0.78, 0.2)
 SAND = (0.86, 0.78, 0.55)
@@ -494,15 +495,15 @@ def ring():
 
 def arrow():
     m = Model("arrow")
-    # A guidance arrow pointing along +Z
-    m.prism(GREEN, [(-0.35, -0.15), (0.35, -0.15), (0.35, 0.15), (-0.35, 0.15)], -1.2, 0.3)
-    m.box(GREEN, (0, 0, 0.0), (0.7, 0.3, 0.01))
+    # A guidance arrow pointing along +Z, left white so each scene colours it
+    m.prism(TINT, [(-0.35, -0.15), (0.35, -0.15), (0.35, 0.15), (-0.35, 0.15)], -1.2, 0.3)
+    m.box(TINT, (0, 0, 0.0), (0.7, 0.3, 0.01))
     head = [(-1.0, 0.3), (1.0, 0.3), (0.0, 1.6)]
     pts = [(x, 0.15, z) for x, z in head]
-    m.flat(GREEN, pts, outward=(0, 1, 0))
-    m.flat(GREEN, [(x, -0.15, z) for x, z in head], outward=(0, -1, 0))
+    m.flat(TINT, pts, outward=(0, 1, 0))
+    m.flat(TINT, [(x, -0.15, z) for x, z in head], outward=(0, -1, 0))
     for (x0, z0), (x1, z1) in zip(head, head[1:] + head[:1]):
-        m.flat(GREEN, [(x0, -0.15, z0), (x1, -0.15, z1), (x1, 0.15, z1), (x0, 0.15, z0)],
+        m.flat(TINT, [(x0, -0.15, z0), (x1, -0.15, z1), (x1, 0.15, z1), (x0, 0.15, z0)],
                outward=((x0 + x1) / 2, 0, (z0 + z1) / 2 - 0.7))
     return m
 
