@@ -206,6 +206,8 @@ TEST_F(ShippedSceneTest, HudPiecesKeepClearOfEachOther) {
     run_for(1.0f);
     for (const char* path : {"UI/HealthBar", "UI/LiftPanel", "Overlay/MissionBanner"})
         find(path)->set_active(true);
+    // The arrow hint, as it grows in at the start of a level
+    find("VehMainCamera/Hints/tag1")->transform().set_local_scale(Vec3(1.0f));
     run_for(0.05f);
     std::map<std::string, Rect> r = drawn(engine->world());
     const std::pair<const char*, const char*> apart[] = {
@@ -214,6 +216,9 @@ TEST_F(ShippedSceneTest, HudPiecesKeepClearOfEachOther) {
         {"Overlay/MissionBanner", "Dialogs/Popups/LevelCompletePopup/LevelCompleteDialog"},
         {"UI/LiftPanel/LiftDown", "UI/Controls/Throttle/Ahead"},
         {"Model_Trucks_Flatbed/ShipViewCamera/Label/Tag", "UI/Minimap/Frame"},
+        {"VehMainCamera/Hints/tag1", "UI/Controls/Brake"},
+        {"VehMainCamera/Hints/tag1", "UI/Controls/Gas"},
+        {"VehMainCamera/Hints/tag1", "UI/Controls/Steering/SteerRight"},
     };
     // The dialog opens where its layout puts it
     r["Dialogs/Popups/LevelCompletePopup/LevelCompleteDialog"] =
