@@ -522,7 +522,11 @@ public:
         desc->type = typeid(T);
         desc->behaviour = std::is_base_of_v<Behaviour, T>;
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            desc->create = [] { return std::make_unique<T>(); };
+            desc->create = []() -> std::unique_ptr<Component> {
+                auto made = std::make_unique<T>();
+                if constexpr (std::is_base_of_v<Behaviour, T>) note_hooks(*made);
+                return made;
+            };
         }
         TypeDesc& ref = *desc;
         by_type_[typeid(T)] = desc.get();

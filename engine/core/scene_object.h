@@ -83,6 +83,7 @@ public:
     template <class T, class... Args> T* add_component(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) note_hooks(*raw);
         attach(std::move(owned));
         return raw;
     }

@@ -8,8 +8,10 @@
 namespace th {
 
 void Transform::mark_dirty() {
+    // A dirty transform's children are dirty too, so the walk stops there
     if (dirty_) return;
     dirty_ = true;
+    ++changes_;
     for (Transform* c : children_)
         c->mark_dirty();
 }

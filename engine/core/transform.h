@@ -38,6 +38,10 @@ public:
     void set_forward(const Vec3& direction);
 
     const Mat4& local_to_world() const;
+    // Goes up each time the world pose stops matching the cached world matrix: a change of this transform, of a
+    // parent, or of the parent chain. A reader that saw a count right after asking for local_to_world() knows
+    // the world pose is unchanged while the count stays the same (it may go up for a value set to what it was).
+    uint32_t change_count() const { return changes_; }
     Mat4 world_to_local() const { return glm::inverse(local_to_world()); }
     Vec3 transform_point(const Vec3& local) const;
     Vec3 inverse_transform_point(const Vec3& world) const;
@@ -71,6 +75,7 @@ private:
     void mark_dirty();
     void detach_from_parent();
 
+    uint32_t changes_ = 0;
     Vec3 local_position_{0, 0, 0};
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1, 1, 1};

@@ -65,6 +65,8 @@ void World::clear() {
     }
     all_objects_.clear();
     behaviours_.clear();
+    for (auto& list : hook_lists_)
+        list.clear();
     pending_start_.clear();
     by_name_.clear();
     by_tag_.clear();
@@ -115,7 +117,13 @@ void World::register_component(Component* c) {
     auto* b = static_cast<Behaviour*>(c);
     b->list_index_ = behaviours_.size();
     behaviours_.push_back(b);
-    pending_start_.push_back(b);
+    constexpr BehaviourHook kListHooks[kHookLists] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
+    for (size_t k = 0; k < kHookLists; ++k) {
+        if (!b->has_hook(kListHooks[k])) continue;
+        b->hook_index_[k] = static_cast<uint32_t>(hook_lists_[k].size());
+        hook_lists_[k].push_back(b);
+    }
+    queue_start(*b);
     if (batch_depth_ == 0 && c->object_->active_in_hierarchy_) {
         awake_behaviour(*b);
         enable_behaviour(*b);
@@ -159,17 +167,31 @@ void World::unregister_object(SceneObject* o) {
         holes_ = true;
     }
     for (auto& c : o->components_) {
-        if (c->is_behaviour()) {
-            auto* b = static_cast<Behaviour*>(c.get());
-            if (b->list_index_ < behaviours_.size() && behaviours_[b->list_index_] == b) {
-                behaviours_[b->list_index_] = nullptr;
-                holes_ = true;
-            }
-            std::replace(pending_start_.begin(), pending_start_.end(), b, static_cast<Behaviour*>(nullptr));
-        }
+        if (c->is_behaviour()) forget_behaviour(static_cast<Behaviour&>(*c));
     }
     std::erase(batch_objects_, o);
     o->in_world_ = false;
+}
+
+void World::forget_behaviour(Behaviour& b) {
+    if (b.list_index_ < behaviours_.size() && behaviours_[b.list_index_] == &b) {
+        behaviours_[b.list_index_] = nullptr;
+        holes_ = true;
+    }
+    for (size_t k = 0; k < kHookLists; ++k) {
+        auto& list = hook_lists_[k];
+        if (b.hook_index_[k] < list.size() && list[b.hook_index_[k]] == &b) list[b.hook_index_[k]] = nullptr;
+    }
+    if (b.start_queued_) {
+        std::replace(pending_start_.begin(), pending_start_.end(), &b, static_cast<Behaviour*>(nullptr));
+        b.start_queued_ = false;
+    }
+}
+
+void World::queue_start(Behaviour& b) {
+    if (b.started_ || b.start_queued_) return;
+    b.start_queued_ = true;
+    pending_start_.push_back(&b);
 }
 
 size_t World::object_count() const {
@@ -200,11 +222,16 @@ void World::disable_behaviour(Behaviour& b) {
 }
 
 void World::behaviour_enabled_changed(Behaviour& b) {
-    if (!b.object_->in_world_ || batch_depth_ > 0 || !b.object_->active_in_hierarchy_) return;
+    if (!b.object_->in_world_ || !b.object_->active_in_hierarchy_) return;
+    if (batch_depth_ > 0) {
+        // The batch's end runs the hooks; the start must still come
+        if (b.enabled_) queue_start(b);
+        return;
+    }
     if (b.enabled_) {
         awake_behaviour(b);
         enable_behaviour(b);
-        if (!b.started_) pending_start_.push_back(&b);
+        queue_start(b);
     } else {
         disable_behaviour(b);
     }
@@ -235,7 +262,16 @@ void World::on_active_changed(SceneObject& o) {
                 l->on_behaviour_deactivated(b);
         }
     }
-    if (batch_depth_ > 0 || up.empty()) return;
+    if (up.empty()) return;
+    if (batch_depth_ > 0) {
+        // The batch's end runs the hooks; the starts must still come
+        for (SceneObject* u : up) {
+            for (auto& c : u->components_) {
+                if (c->is_behaviour() && static_cast<Behaviour&>(*c).enabled_) queue_start(static_cast<Behaviour&>(*c));
+            }
+        }
+        return;
+    }
     // Every creation first, then every enable notification
     std::vector<Behaviour*> list;
     for (SceneObject* u : up) {
@@ -250,7 +286,7 @@ void World::on_active_changed(SceneObject& o) {
     for (auto& r : refs) {
         if (!r) continue;
         enable_behaviour(*r);
-        if (!r->started_ && r->enabled_) pending_start_.push_back(r.get());
+        if (r->enabled_) queue_start(*r);
     }
 }
 
@@ -278,24 +314,39 @@ void World::end_batch() {
 }
 
 void World::run_starts() {
-    // Starts may activate more behaviours; those start in this same pass
+    if (pending_start_.empty()) return;
+    // Waiting behaviours start in creation order. Each is taken off the list when reached: one that cannot
+    // start yet (inactive, disabled) is listed again when it is activated or enabled. Starts may activate or
+    // create more behaviours; those are listed behind and start in this same pass.
+    auto earlier = [](const Behaviour* a, const Behaviour* b) {
+        if (!a || !b) return a != nullptr && b == nullptr;
+        return a->list_index_ < b->list_index_;
+    };
+    // Mostly in order already: new behaviours are listed as they are created
+    if (!std::is_sorted(pending_start_.begin(), pending_start_.end(), earlier))
+        std::sort(pending_start_.begin(), pending_start_.end(), earlier);
     for (size_t i = 0; i < pending_start_.size(); ++i) {
         Behaviour* b = pending_start_[i];
-        if (!b || b->started_ || b->destroy_pending_ || !b->enabled_ || !b->object_->active_in_hierarchy_) continue;
+        if (!b) continue;
+        b->start_queued_ = false;
+        if (b->started_ || b->destroy_pending_ || !b->enabled_ || !b->object_->active_in_hierarchy_) continue;
         b->started_ = true;
         b->start();
     }
-    std::erase_if(pending_start_, [](Behaviour* b) { return !b || b->started_; });
+    pending_start_.clear();
 }
 
 void World::run_updates() {
-    for_each_behaviour([](Behaviour& b) { b.update(); });
+    auto hook = [](Behaviour& b) { b.update(); };
+    visit_started(hook_lists_[kUpdateList], hook);
 }
 void World::run_fixed_updates() {
-    for_each_behaviour([](Behaviour& b) { b.fixed_update(); });
+    auto hook = [](Behaviour& b) { b.fixed_update(); };
+    visit_started(hook_lists_[kFixedUpdateList], hook);
 }
 void World::run_late_updates() {
-    for_each_behaviour([](Behaviour& b) { b.late_update(); });
+    auto hook = [](Behaviour& b) { b.late_update(); };
+    visit_started(hook_lists_[kLateUpdateList], hook);
 }
 
 // -- Finding ----------------------------------------------------------------------------------------------
@@ -496,11 +547,7 @@ void World::flush_destroyed() {
             if (c->is_behaviour()) {
                 auto* b = static_cast<Behaviour*>(c);
                 if (b->awoken_) b->on_destroy();
-                if (b->list_index_ < behaviours_.size() && behaviours_[b->list_index_] == b) {
-                    behaviours_[b->list_index_] = nullptr;
-                    holes_ = true;
-                }
-                std::replace(pending_start_.begin(), pending_start_.end(), b, static_cast<Behaviour*>(nullptr));
+                forget_behaviour(*b);
             }
             for (WorldListener* l : listeners_)
                 l->on_component_destroyed(*c);
@@ -710,6 +757,12 @@ void World::end_frame(float scaled_time) {
         std::erase(behaviours_, nullptr);
         for (size_t i = 0; i < behaviours_.size(); ++i)
             behaviours_[i]->list_index_ = i;
+        for (size_t k = 0; k < kHookLists; ++k) {
+            auto& list = hook_lists_[k];
+            std::erase(list, nullptr);
+            for (size_t i = 0; i < list.size(); ++i)
+                list[i]->hook_index_[k] = static_cast<uint32_t>(i);
+        }
         holes_ = false;
     }
 }

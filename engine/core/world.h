@@ -102,13 +102,7 @@ public:
     // Delayed removals, then pending removals, then a requested scene change
     void end_frame(float scaled_time);
     // Calls fn on every active, enabled, started behaviour (snapshot of the list)
-    template <class F> void for_each_behaviour(F&& fn) {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enabled_ && b->object_->active_in_hierarchy_ && !b->destroy_pending_) fn(*b);
-        }
-    }
+    template <class F> void for_each_behaviour(F&& fn) { visit_started(behaviours_, fn); }
 
     // -- Scenes ----------------------------------------------------------------------------------
     void set_build_list(std::vector<BuildEntry> entries);
@@ -166,6 +160,20 @@ private:
     void behaviour_enabled_changed(Behaviour& b);
     void refresh_active(SceneObject& object, bool parent_active, std::vector<SceneObject*>& became_active,
                         std::vector<SceneObject*>& became_inactive);
+    // The hook lists of run_updates, run_fixed_updates and run_late_updates, in that order
+    enum HookList : uint8_t { kUpdateList, kFixedUpdateList, kLateUpdateList, kHookLists };
+    // Calls fn on each behaviour of `list` that is active, enabled and started. Behaviours listed during the
+    // pass wait for the next one; one that stops being eligible during the pass is passed over when reached.
+    template <class F> static void visit_started(const std::vector<Behaviour*>& list, F& fn) {
+        size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = list[i];
+            if (b && b->started_ && b->enabled_ && b->object_->active_in_hierarchy_ && !b->destroy_pending_) fn(*b);
+        }
+    }
+    void queue_start(Behaviour& b);
+    // Takes a behaviour off every list (it is being freed)
+    void forget_behaviour(Behaviour& b);
     void destroy_now(SceneObject* object);
     void flush_destroyed();
     void unload_scene(Scene& scene);
@@ -191,6 +199,10 @@ private:
 
     std::vector<SceneObject*> all_objects_; // creation order; null holes compacted at end of frame
     std::vector<Behaviour*> behaviours_;    // creation order; null holes compacted at end of frame
+    // The behaviours whose type has update, fixed_update or late_update: creation order, null holes compacted
+    // at the end of the frame. A behaviour stays listed while inactive or disabled, so its place never changes.
+    std::vector<Behaviour*> hook_lists_[kHookLists];
+    // Behaviours that may need their start: each listed once (start_queued_), taken off at the next start pass
     std::vector<Behaviour*> pending_start_;
     Index by_name_;
     Index by_tag_;

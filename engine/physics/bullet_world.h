@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/collider.h"
@@ -25,6 +26,8 @@ enum Group : int {
     kKinematicTrigger = 1 << 5,
 };
 constexpr int kAllGroups = (1 << 6) - 1;
+// Solver passes over the contacts each step
+constexpr int kSolverIterations = 4;
 int mask_for(int group);
 
 inline btVector3 bt(const Vec3& v) {
@@ -166,15 +169,17 @@ struct PhysicsWorld::Impl {
     using BodyState = physics_detail::BodyState;
 
     // Static colliders, checked every step for a moved transform. Kept flat, with the pose last seen, so the
-    // check touches one transform per collider and nothing else. Root objects compare their local values;
-    // objects with a parent compare their world matrix, which moves with any parent.
+    // check reads one number of one transform per collider: its change count. Only a changed count compares the
+    // pose: root objects their local values, objects with a parent their world matrix, which moves with any
+    // parent.
     struct StaticSlot {
         const Transform* transform;
         ColliderState* state;
         Vec3 position;
         Quat rotation;
         Vec3 scale;
-        int awake_steps; // a moved static collider stays awake this many more steps
+        int awake_steps;       // a moved static collider stays awake this many more steps
+        uint32_t seen_changes; // the transform's change count at the last look; unchanged means not moved
     };
 
     Impl();
@@ -219,6 +224,10 @@ struct PhysicsWorld::Impl {
     void collider_ids(const physics_detail::ObjectLink& link, std::vector<uint32_t>& out) const;
 
     btDefaultCollisionConfiguration config;
+    // Spheres against boxes by their closest point rather than the general convex test (crates, barrels and
+    // balls on the ground and against buildings); registered for both orders
+    btSphereBoxCollisionAlgorithm::CreateFunc sphere_box;
+    btSphereBoxCollisionAlgorithm::CreateFunc box_sphere;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

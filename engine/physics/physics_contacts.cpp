@@ -27,7 +27,8 @@ void call_hook(Behaviour& b, EventType type, PairKind kind, Collider& other, con
     }
 }
 
-void add_receivers(SceneObject& o, std::vector<Behaviour*>& out) {
+// `needs` names the hook a receiver must have (stays), or is 0 for every receiver
+void add_receivers(SceneObject& o, std::vector<Behaviour*>& out, uint16_t needs) {
     if (!o.active_in_hierarchy() || o.destroy_pending()) {
         return;
     }
@@ -36,7 +37,7 @@ void add_receivers(SceneObject& o, std::vector<Behaviour*>& out) {
             continue;
         }
         auto* b = static_cast<Behaviour*>(c.get());
-        if (b->enabled() && b->awoken() && !b->destroyed()) {
+        if (b->enabled() && b->awoken() && !b->destroyed() && (needs == 0 || b->has_hook(BehaviourHook(needs)))) {
             out.push_back(b);
         }
     }
@@ -216,15 +217,20 @@ void PhysicsWorld::Impl::deliver(const Event& e) {
     }
     Scratch& s = *scratch[static_cast<size_t>(deliver_depth)];
     ++deliver_depth;
+    // A stay goes only to behaviours that have the stay hook: for every other pair it costs no contact list
+    uint16_t needs = 0;
+    if (e.type == EventType::Stay) {
+        needs = e.kind == PairKind::Trigger ? kHookTriggerStay : kHookCollisionStay;
+    }
     for (int side = 0; side < 2; ++side) {
         Collider* self_c = side == 0 ? e.a : e.b;
         Collider* other = side == 0 ? e.b : e.a;
         s.receivers.clear();
-        add_receivers(self_c->object(), s.receivers);
+        add_receivers(self_c->object(), s.receivers, needs);
         BodyState* self_state = self_c->state_ ? self_c->state_->owner : nullptr;
         Rigidbody* self_body = self_state ? self_state->body : nullptr;
         if (self_body && &self_body->object() != &self_c->object()) {
-            add_receivers(self_body->object(), s.receivers);
+            add_receivers(self_body->object(), s.receivers, needs);
         }
         if (s.receivers.empty()) {
             continue;

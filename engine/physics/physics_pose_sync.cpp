@@ -17,13 +17,19 @@ void PhysicsWorld::Impl::remember_static_pose(StaticSlot& slot) {
     slot.position = t.local_position();
     slot.rotation = t.local_rotation();
     slot.scale = t.local_scale();
+    // The count is read after the world matrix is brought up to date, which is what makes it a promise
+    const Mat4& world = t.local_to_world();
     if (t.parent()) {
-        slot.state->seen = t.local_to_world();
+        slot.state->seen = world;
     }
+    slot.seen_changes = t.change_count();
 }
 
 bool PhysicsWorld::Impl::static_moved(const StaticSlot& slot) {
     const Transform& t = *slot.transform;
+    if (t.change_count() == slot.seen_changes) {
+        return false;
+    }
     if (t.parent()) {
         return std::memcmp(&t.local_to_world(), &slot.state->seen, sizeof(Mat4)) != 0;
     }
@@ -36,11 +42,15 @@ void PhysicsWorld::Impl::sync_poses() {
         // The transforms live all over the heap: ask for the ones a few slots ahead early
         if (i + 8 < count) {
             __builtin_prefetch(statics[i + 8].transform);
-            __builtin_prefetch(reinterpret_cast<const char*>(statics[i + 8].transform) + 64);
         }
         StaticSlot& slot = statics[i];
         ColliderState* cs = slot.state;
         if (!static_moved(slot)) {
+            // Set to the same pose, or not touched at all: look at the count again only after the next change
+            if (slot.seen_changes != slot.transform->change_count()) {
+                slot.transform->local_to_world();
+                slot.seen_changes = slot.transform->change_count();
+            }
             if (slot.awake_steps > 0 && --slot.awake_steps == 0) {
                 cs->object->setActivationState(ISLAND_SLEEPING);
             }

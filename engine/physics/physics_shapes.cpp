@@ -331,7 +331,7 @@ void PhysicsWorld::Impl::attach(ColliderState& cs, BodyState* owner) {
         obj->setActivationState(ISLAND_SLEEPING);
         cs.object = std::move(obj);
         cs.static_slot = static_cast<int>(statics.size());
-        statics.push_back(StaticSlot{cs.transform, &cs, Vec3(0), Quat(1, 0, 0, 0), Vec3(1), 0});
+        statics.push_back(StaticSlot{cs.transform, &cs, Vec3(0), Quat(1, 0, 0, 0), Vec3(1), 0, 0});
         remember_static_pose(statics.back());
         return;
     }

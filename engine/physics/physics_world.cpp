@@ -113,6 +113,15 @@ PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Resting scenery keeps its boxes; only awake objects and moved colliders refresh theirs
     world.setForceUpdateAllAabbs(false);
+    // The game stacks little and needs no exact resting contact: fewer passes over the contacts than
+    // Bullet's 10 hold every crate, vehicle and prop still
+    world.getSolverInfo().m_numIterations = kSolverIterations;
+    // A moving body's broadphase box reaches half its size ahead along its motion, so at driving speeds it is
+    // re-inserted into the tree every few steps instead of every step
+    broadphase.setVelocityPrediction(1.0f);
+    box_sphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere);
     scratch.push_back(std::make_unique<Scratch>());
 }
 
