@@ -12,41 +12,20 @@
 #include "engine/runtime/engine.h"
 #include "engine/runtime/script_runner.h"
 
+#include "tests/support/sdl_events.h"
+
 namespace th {
 namespace {
 
-SDL_Event key(SDL_Keycode sym, bool down, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = sym;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
+using test::finger;
+using test::key;
 
 SDL_Event button(Uint8 which, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = which;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
+    return test::mouse_button(x, y, down, which);
 }
 
 SDL_Event motion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
+    return test::mouse_motion(x, y);
 }
 
 TEST(InputRecording, RecordsTheInputEachEventGaveTheGame) {
@@ -177,12 +156,7 @@ TEST(InputRecording, GamePadsReplayToTheSameStateEachFrame) {
         text += "frame 0.02\n";
         seen.push_back(pad_state(live));
     };
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    int index = SDL_JoystickAttachVirtualEx(&desc);
+    int index = test::attach_virtual_pad();
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* j = SDL_JoystickOpen(index);
     ASSERT_TRUE(j);

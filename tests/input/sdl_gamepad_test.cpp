@@ -9,6 +9,8 @@
 #include "engine/platform/sdl/desktop_platform.h"
 #include "engine/platform/sdl/sdl_gamepad.h"
 
+#include "tests/support/sdl_events.h"
+
 namespace th {
 namespace {
 
@@ -38,12 +40,7 @@ protected:
 
     // Plugs in a virtual pad with every button and axis of a standard one; returns our handle on it
     SDL_Joystick* plug_in() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        int index = SDL_JoystickAttachVirtualEx(&desc);
+        int index = test::attach_virtual_pad();
         EXPECT_GE(index, 0) << SDL_GetError();
         SDL_Joystick* j = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
         if (j) {

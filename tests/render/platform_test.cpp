@@ -11,6 +11,8 @@
 #include "engine/platform/sdl/desktop_platform.h"
 #include "engine/platform/sdl/sdl_input.h"
 
+#include "tests/support/sdl_events.h"
+
 namespace th {
 namespace {
 
@@ -30,41 +32,10 @@ TEST(KeyNameTest, KeysHaveTheGamesLowerCaseNames) {
         EXPECT_EQ(key_name(key), name) << key;
 }
 
-SDL_Event mouse_button(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.which = which;
-    return e;
-}
-
-SDL_Event mouse_motion(int x, int y, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.which = which;
-    return e;
-}
-
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event key(SDL_Keycode k, bool down, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = k;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
+using test::finger;
+using test::key;
+using test::mouse_button;
+using test::mouse_motion;
 
 class EventTranslatorTest : public ::testing::Test {
 protected:
