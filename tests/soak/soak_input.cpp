@@ -82,6 +82,8 @@ SoakTargets soak_targets(const World& world) {
             }
         }
     });
+    // The house adverts' view is made when the first advert shows; its close button is reached by name
+    taps.insert("CloseButton");
     std::sort(sliders.begin(), sliders.end(),
               [](const SoakSlider& a, const SoakSlider& b) { return a.target < b.target; });
     return {{taps.begin(), taps.end()}, {holds.begin(), holds.end()}, sliders};

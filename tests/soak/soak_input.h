@@ -24,7 +24,7 @@ struct SoakTargets {
     std::vector<SoakSlider> sliders;
 };
 
-// Every widget of `world`, active or not, each target once, in a stable order (sorted)
+// Every widget of `world`, active or not, and the advert's close button, each target once, in a stable order
 SoakTargets soak_targets(const World& world);
 
 // How often a button is tapped against the others (1): rarely when it leaves the level (to the menu, the next

@@ -50,8 +50,8 @@ TEST_F(SoakInputTest, AimsAtTheHudThePopupsAndTheDialogs) {
     const auto has = [](const std::vector<std::string>& v, const std::string& s) {
         return std::find(v.begin(), v.end(), s) != v.end();
     };
-    // The HUD, the cannon panel and a dialog's button, whether shown at the start or not
-    for (const char* t : {"@PauseBtnUp", "@resetcar", "@shoot", "@toop1", "@rateus"})
+    // The HUD, the cannon panel, a dialog's button and the advert's close, whether shown at the start or not
+    for (const char* t : {"@PauseBtnUp", "@resetcar", "@shoot", "@toop1", "@rateus", "CloseButton"})
         EXPECT_TRUE(has(targets_.taps, t)) << t;
     for (const char* h : {"Gas", "Brake", "AimUp"})
         EXPECT_TRUE(has(targets_.holds, h)) << h;
