@@ -76,6 +76,8 @@ void run_game(benchmark::State& state, int level) {
         state.counters["draws"] = s.draw_calls;
         state.counters["meshes"] = s.meshes_drawn;
         state.counters["batches"] = s.batches_drawn;
+        state.counters["cameras"] = s.cameras;
+        state.counters["ui_triangles"] = s.ui_triangles;
         bench::report_median(state, times, empty);
         engine.reset();
         set_device(nullptr);

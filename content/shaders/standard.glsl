@@ -48,7 +48,11 @@ uniform vec2 u_fog;          // start, end (end <= start: no fog)
 out vec4 frag_color;
 
 void main() {
+#ifdef UNTEXTURED
+    vec4 albedo = _Color * v_color;
+#else
     vec4 albedo = texture(_MainTex, v_uv) * _Color * v_color;
+#endif
 #ifdef UNLIT
     vec3 lit = albedo.rgb;
 #else

@@ -18,8 +18,11 @@ const Material* first_material(const MeshRenderer& r) {
     return nullptr;
 }
 
+// Meshes under one level root (or "World") share batches; meshes on top-level objects of their own share one
+// group, as they are seldom switched on and off together with anything
 uint64_t top_level_object(const MeshRenderer& r) {
     Transform* t = &r.transform();
+    if (!t->parent()) return 0;
     while (t->parent())
         t = t->parent();
     return t->object().id();

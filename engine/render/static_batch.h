@@ -4,7 +4,8 @@
 //
 // Nothing is taken on trust: a mesh joins a batch only after its world matrix, mesh and material have stayed
 // the same for `settle_frames` frames in a row (its first sighting does not count as a move). Batches group
-// by the top-level object the mesh lives under (a level root, the world), by a square cell of the ground, and
+// by the top-level object the mesh lives under (a level root, the world; meshes on top-level objects of their
+// own form one group), by a square cell of the ground, and
 // by everything of the material but its colour, which is multiplied into the vertex colours (the shader
 // multiplies texture, material colour and vertex colour, so the product is the same). Only opaque materials
 // of the standard shaders are merged.

@@ -11,6 +11,7 @@
 #include "engine/kits/kit_types.h"
 #include "engine/log/log.h"
 #include "engine/platform/sdl/desktop_platform.h"
+#include "engine/render/gles3/gl_renderer.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/image_io.h"
 #include "engine/render/material.h"
@@ -249,6 +250,56 @@ TEST_F(SmokeTest, TheClayEffectRedrawsTheCameraImageAndPassesThroughWithoutItsSh
     clay->set_enabled(false);
     Picture without = frame(0);
     EXPECT_EQ(passed.differing(without, 0, 0, 1280, 720), 0.0f) << "without the shader the image is unchanged";
+}
+
+// Boxes of many colours that never move merge into batches; the picture must not change, and switching their
+// root off must hide them in the very frame it happens
+TEST_F(SmokeTest, MergedStillMeshesLookTheSameAndHideWithTheirRootAtOnce) {
+    load("hud_scene.json");
+    GlesRenderer& renderer = Gles3::platform->renderer();
+    SceneObject* camera = fx.world.find("Main Camera");
+    camera->transform().set_position({0, 14, -30});
+    camera->transform().set_euler_angles({12, 0, 0});
+    SceneObject* quay = fx.world.create_object("Quay");
+    for (int i = 0; i < 12; ++i) {
+        SceneObject* o = fx.world.create_object("Crate" + std::to_string(i), &quay->transform());
+        o->add_component<MeshFilter>()->mesh = i % 3 == 0 ? "sphere" : "box";
+        o->transform().set_position({static_cast<float>(i % 4) * 6.0f - 9.0f, 5, static_cast<float>(i / 4) * 8.0f});
+        o->transform().set_euler_angles({0, static_cast<float>(i) * 25.0f, 0});
+        // One is mirrored, which turns its faces' winding around
+        o->transform().set_local_scale(i == 5 ? Vec3(-3, 3, 3) : Vec3(3, 2 + static_cast<float>(i % 3), 3));
+        auto m = std::make_shared<Material>();
+        m->color = Color{static_cast<float>(i % 4) / 3.0f, static_cast<float>(i % 3) / 2.0f, 1.0f - i / 12.0f, 1};
+        o->add_component<MeshRenderer>()->set_shared_material(m);
+    }
+    // Frames drawn one by one, so the still meshes settle
+    auto settle = [&] {
+        for (int i = 0; i < 40; ++i)
+            frame();
+    };
+    renderer.set_static_batching(true);
+    settle();
+    Picture merged = frame(0);
+    EXPECT_GT(renderer.stats().batches_drawn, 0);
+    renderer.set_static_batching(false);
+    Picture loose = frame(0);
+    EXPECT_EQ(renderer.stats().batches_drawn, 0);
+    EXPECT_LT(merged.differing(loose, 0, 0, 1280, 720), 0.0005f);
+
+    renderer.set_static_batching(true);
+    settle();
+    Picture before = frame(0);
+    quay->set_active(false);
+    Picture hidden = frame(0);
+    quay->set_active(true);
+    Picture shown = frame(0);
+    EXPECT_GT(hidden.differing(before, 0, 150, 1280, 520), 0.01f) << "the crates are gone";
+    EXPECT_LT(shown.differing(before, 0, 0, 1280, 720), 0.0005f) << "back in the same frame";
+    quay->set_active(false);
+    renderer.set_static_batching(false);
+    Picture hidden_loose = frame(0);
+    renderer.set_static_batching(true);
+    EXPECT_LT(hidden.differing(hidden_loose, 0, 0, 1280, 720), 0.0005f);
 }
 
 TEST_F(SmokeTest, ScreenshotsAreOpaquePngsOfTheFrame) {

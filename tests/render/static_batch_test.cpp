@@ -197,6 +197,21 @@ TEST_F(StaticBatchTest, AHiddenRootHidesItsBatchAndShowsItAgainTheSameFrame) {
     EXPECT_EQ(batcher.breaks(), 0u);
 }
 
+TEST_F(StaticBatchTest, MeshesOnTopLevelObjectsOfTheirOwnMergeTogether) {
+    box("Buoy", {0, 0, 0}, Color{1, 0, 0, 1});
+    box("Rock", {5, 0, 0}, Color{0.5f, 0.5f, 0.5f, 1});
+    MeshRenderer* lamp = box("Lamp", {9, 0, 0}, Color{1, 1, 0, 1});
+    frames(kSettle + 1);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(members_drawn(), 3u);
+    lamp->object().set_active(false);
+    frame();
+    EXPECT_EQ(draw_of("Lamp"), nullptr);
+    EXPECT_TRUE(batched("Buoy"));
+    EXPECT_TRUE(batched("Rock"));
+    EXPECT_EQ(members_drawn(), 2u);
+}
+
 TEST_F(StaticBatchTest, APartlyHiddenBatchBreaksUpAndTheBlinkerStaysApart) {
     SceneObject* town = fx.world.create_object("Town");
     box("A", {0, 0, 0}, Color{1, 0, 0, 1}, town);

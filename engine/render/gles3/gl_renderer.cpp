@@ -100,7 +100,22 @@ bool GlesRenderer::init(std::string& error) {
         program_rank_[p.get()] = static_cast<int>(programs_.size());
         by_key[key] = p.get();
         by_name_[s->name()] = p.get();
+        gl::Program* built = p.get();
         programs_.push_back(std::move(p));
+        // Surfaces without a texture (most of the world) skip the texture read of every pixel: the white
+        // texture they would sample multiplies by exactly one
+        if (s->file() == "standard.glsl") {
+            auto plain = std::make_unique<gl::Program>();
+            std::vector<std::string> defines = s->defines();
+            defines.emplace_back("UNTEXTURED");
+            std::string why;
+            if (plain->build(resources::path(file) + " (untextured)", source, defines, why)) {
+                fullscreen_[plain.get()] = false;
+                program_rank_[plain.get()] = static_cast<int>(programs_.size());
+                untextured_[built] = plain.get();
+                programs_.push_back(std::move(plain));
+            }
+        }
     }
     standard_ = program("Standard");
     sky_ = program("Sky");
@@ -387,6 +402,10 @@ void GlesRenderer::draw_world(const View& view) {
         if (m && Shader::find(m->shader_name())) {
             if (gl::Program* found = program(m->shader_name()); found && !fullscreen_program(*found)) p = found;
         }
+        bool textured = m && m->main_texture && m->main_texture->valid();
+        if (!textured) {
+            if (auto it = untextured_.find(p); it != untextured_.end()) p = it->second;
+        }
         return p;
     };
     auto rank_of = [&](const Material* m) {
@@ -439,10 +458,12 @@ void GlesRenderer::draw_world(const View& view) {
         opaque_.push_back(DrawItem{nullptr, b, static_cast<GLsizei>(count), p, m, glm::length(b->centre - view.eye),
                                    b->order, program_rank_[p], rank_of(m)});
     }
+    // Nearest first within a program: what is hidden behind drawn surfaces then fails the depth test before its
+    // pixels are shaded, which is most of a software renderer's work
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.program_rank != b.program_rank) return a.program_rank < b.program_rank;
-        if (a.material_rank != b.material_rank) return a.material_rank < b.material_rank;
         if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.material_rank != b.material_rank) return a.material_rank < b.material_rank;
         return a.order < b.order;
     });
     std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -136,8 +136,9 @@ private:
     std::map<std::string, gl::Program*> by_name_;
     std::vector<std::unique_ptr<gl::Program>> programs_;
     std::map<gl::Program*, bool> fullscreen_;
-    std::unordered_map<const gl::Program*, int> program_rank_; // build order
-    std::unordered_map<const Material*, int> material_rank_;   // this pass's first use
+    std::unordered_map<const gl::Program*, gl::Program*> untextured_; // standard programs' texture-less variants
+    std::unordered_map<const gl::Program*, int> program_rank_;        // build order
+    std::unordered_map<const Material*, int> material_rank_;          // this pass's first use
     gl::Program* standard_ = nullptr;
     gl::Program* sky_ = nullptr;
     gl::Program* water_ = nullptr;
