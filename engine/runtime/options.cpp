@@ -60,7 +60,8 @@ Plays Tidehaul in a window, or headless for tests and bots.
                         recorded pref, frame, pointerdown, pointermove, pointerup, mousedown, mouseup, text,
                         padadded, padremoved, paddown, padup, padaxis); the run ends with it unless --frames,
                         --seconds or --keep-open says otherwise. Its pref lines replace the stored progress
-                        (kept in memory unless --data-dir is given)
+                        (kept in memory unless --data-dir is given). "try" before a tap, press, release or
+                        slider line skips it when its widget is not there
   --state-out FILE      write a JSON summary of the game state at the end
   --offline             report no network
   --fullscreen          desktop: fullscreen window
