@@ -1,6 +1,8 @@
 // Guidance and the crane bay on the real gameplay scene: the pointer under the follow camera turns toward
 // each level's goal, and the crane bay of level 6 lowers the truck into the pit and loads it.
 #include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,18 @@ TEST_F(ShippedSceneTest, PointerTurnsTowardEachLevelsGoal) {
         ASSERT_NE(target, nullptr) << "the goal is shown on its level";
         Vec3 to = glm::normalize(target->transform().position() - pointer->transform().position());
         EXPECT_GT(glm::dot(pointer->transform().forward(), to), 0.999f);
+    }
+}
+
+// The guidance finds its pointer and arrow by name alone, so no other object of the scene may carry those names
+TEST_F(ShippedSceneTest, ThePointerAndItsArrowAreTheOnlyObjectsOfTheirNames) {
+    start_level(7);
+    for (const char* name : {"1", "Arrow"}) {
+        std::vector<std::string> paths;
+        engine->world().for_each_object([&](SceneObject& o) {
+            if (o.name() == name) paths.push_back(o.path());
+        });
+        EXPECT_EQ(paths.size(), 1u) << "objects named '" << name << "': " << testing::PrintToString(paths);
     }
 }
 
