@@ -35,6 +35,13 @@ struct Outcome {
         }
         return out;
     }
+    // Each analytics event as "EVENT PARAMS", in the order they happened
+    std::vector<std::string> event_lines() const {
+        std::vector<std::string> out;
+        for (const Json& e : events)
+            out.push_back(e["event"].get<std::string>() + " " + e["params"].dump());
+        return out;
+    }
     int lines_with(const std::string& part) const {
         int n = 0;
         for (const std::string& line : log)
@@ -123,16 +130,13 @@ TEST_F(FrontEndScriptTest, ANewPlayerGoesFromTheMenuThroughLevelOneToTheNextAndB
     EXPECT_FALSE(r.state["game_manager"]["gameover"].get<bool>());
 
     // The events in the order they happened
-    std::vector<std::string> events;
-    for (const Json& e : r.events)
-        events.push_back(e["event"].get<std::string>() + " " + e["params"].dump());
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          R"(MainMenu {"PlayButtonClicked":"None"})",
-                          R"(LevelsSelection {"LevelsSelected":"Selected Level = 1"})",
-                          R"(GamePlay {"GamePlayStartWithLevel":"=1"})",
-                          R"(GamePlay {"Interstitial":"Level Complete"})",
-                          R"(GamePlay {"Interstitial":"Level Complete"})",
-                      }));
+    EXPECT_EQ(r.event_lines(), (std::vector<std::string>{
+                                   R"(MainMenu {"PlayButtonClicked":"None"})",
+                                   R"(LevelsSelection {"LevelsSelected":"Selected Level = 1"})",
+                                   R"(GamePlay {"GamePlayStartWithLevel":"=1"})",
+                                   R"(GamePlay {"Interstitial":"Level Complete"})",
+                                   R"(GamePlay {"Interstitial":"Level Complete"})",
+                               }));
 
     // Before the consent answer the requests ask for non-personalised adverts, after it they do not
     EXPECT_EQ(r.lines_with("ads: initialise consent 0"), 1);
@@ -154,15 +158,12 @@ TEST_F(FrontEndScriptTest, TheKeyboardAloneTakesANewPlayerIntoALevelAndThroughIt
     EXPECT_EQ(r.state["game_manager"]["i_CurrentLevel"], 1);
     EXPECT_FALSE(r.state["game_manager"]["pause"].get<bool>()) << "resumed from the pause popup";
     EXPECT_EQ(r.state["time_scale"], 1.0);
-    std::vector<std::string> events;
-    for (const Json& e : r.events)
-        events.push_back(e["event"].get<std::string>() + " " + e["params"].dump());
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          R"(MainMenu {"PlayButtonClicked":"None"})",
-                          R"(LevelsSelection {"LevelsSelected":"Selected Level = 1"})",
-                          R"(GamePlay {"GamePlayStartWithLevel":"=1"})",
-                          R"(GamePlay {"Interstitial":"Pause"})",
-                      }));
+    EXPECT_EQ(r.event_lines(), (std::vector<std::string>{
+                                   R"(MainMenu {"PlayButtonClicked":"None"})",
+                                   R"(LevelsSelection {"LevelsSelected":"Selected Level = 1"})",
+                                   R"(GamePlay {"GamePlayStartWithLevel":"=1"})",
+                                   R"(GamePlay {"Interstitial":"Pause"})",
+                               }));
     // The focus went where the arrows sent it, and never onto an advert's own face
     std::vector<std::string> focused;
     const std::string mark = "debug: ui: key focus on '";
