@@ -128,6 +128,19 @@ void build_busy_scene(World& world) {
     world.find("Main Camera")->transform().set_euler_angles({12, 0, 0});
 }
 
+// One 1/60 s frame of the world's behaviours, drawn and presented. Software renderers queue work; only a
+// finished frame counts
+void simulate_and_draw(World& world, Clock& clock, DesktopPlatform& platform) {
+    clock.begin_frame(1.0f / 60.0f);
+    world.run_starts();
+    world.run_updates();
+    world.run_late_updates();
+    world.end_frame(clock.time());
+    platform.render(world);
+    platform.present();
+    platform.renderer().finish();
+}
+
 void BM_BusyHarbourFrame(benchmark::State& state) {
     log::set_stderr_enabled(false);
     double empty = bench::empty_window_ms();
@@ -139,17 +152,7 @@ void BM_BusyHarbourFrame(benchmark::State& state) {
     Clock clock;
     set_clock(&clock);
     build_busy_scene(world);
-    auto step = [&] {
-        clock.begin_frame(1.0f / 60.0f);
-        world.run_starts();
-        world.run_updates();
-        world.run_late_updates();
-        world.end_frame(clock.time());
-        platform.render(world);
-        platform.present();
-        // Software renderers queue work; only a finished frame counts
-        platform.renderer().finish();
-    };
+    auto step = [&] { simulate_and_draw(world, clock, platform); };
     // Shader variants and GPU copies are made on the first frames
     // and the static meshes settle into batches
     for (int i = 0; i < 60; ++i)
@@ -217,16 +220,7 @@ void BM_HudFrame(benchmark::State& state) {
     Clock clock;
     set_clock(&clock);
     build_hud(world);
-    auto step = [&] {
-        clock.begin_frame(1.0f / 60.0f);
-        world.run_starts();
-        world.run_updates();
-        world.run_late_updates();
-        world.end_frame(clock.time());
-        platform.render(world);
-        platform.present();
-        platform.renderer().finish();
-    };
+    auto step = [&] { simulate_and_draw(world, clock, platform); };
     for (int i = 0; i < 5; ++i)
         step();
     for (auto _ : state)
